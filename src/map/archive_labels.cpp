@@ -1,0 +1,31 @@
+#include "archive_labels.hpp"
+
+#include <array>
+
+namespace tarvolo {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> labels = {
+    "0_sound.afs",
+    "0_text.afs",
+    "x_sound.afs",
+    "x_text.afs",
+};
+
+}  // namespace
+
+std::string_view archive_label(std::uint16_t archive_index) {
+    return archive_index < labels.size() ? labels[archive_index] : std::string_view();
+}
+
+std::uint16_t archive_index_of(std::string_view label) {
+    for (std::uint16_t index = 0; index < labels.size(); ++index) {
+        if (labels[index] == label) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tarvolo

@@ -1,0 +1,114 @@
+#include "csv_reader.hpp"
+
+#include "failures.hpp"
+
+namespace tarvolo {
+
+namespace {
+
+enum class state { start_field, in_field, in_quoted_field, quote_in_quoted_field };
+
+bool is_line_end(int c) {
+    return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+bool csv_reader::fill() {
+    if (in_.eof()) {
+        return false;
+    }
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (in_.bad()) {
+        throw io_failure("cannot read the chants map");
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(in_.gcount());
+    return end_ > 0;
+}
+
+int csv_reader::peek() {
+    if (pos_ == end_ && !fill()) {
+        return end_of_input;
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int csv_reader::get() {
+    const int c = peek();
+    if (c != end_of_input) {
+        ++pos_;
+    }
+    return c;
+}
+
+// A CR followed by LF is one line end.
+void csv_reader::finish_line_end(int c) {
+    if (c == '\r' && peek() == '\n') {
+        get();
+    }
+    if (is_line_end(c)) {
+        ++line_;
+    }
+}
+
+void csv_reader::count_break_inside_quotes(int c) {
+    if (c == '\n' || (c == '\r' && peek() != '\n')) {
+        ++line_;
+    }
+}
+
+std::optional<csv_row> csv_reader::next_row() {
+    int c = get();
+    if (c == end_of_input) {
+        return std::nullopt;
+    }
+    csv_row row;
+    row.line = line_;
+    if (is_line_end(c)) {
+        finish_line_end(c);
+        return row;
+    }
+    std::string field;
+    auto end_field = [&] { row.fields.push_back(std::move(field)), field.clear(); };
+    state s = state::start_field;
+    for (;; c = get()) {
+        switch (s) {
+            case state::start_field:
+            case state::in_field:
+            case state::quote_in_quoted_field:
+                if (c == end_of_input || is_line_end(c)) {
+                    end_field();
+                    finish_line_end(c);
+                    return row;
+                }
+                if (c == ',') {
+                    end_field();
+                    s = state::start_field;
+                } else if (c == '"' && s == state::start_field) {
+                    s = state::in_quoted_field;
+                } else if (c == '"' && s == state::quote_in_quoted_field) {
+                    field += '"';
+                    s = state::in_quoted_field;
+                } else {
+                    field += static_cast<char>(c);
+                    s = state::in_field;
+                }
+                break;
+            case state::in_quoted_field:
+                if (c == end_of_input) {
+                    end_field();
+                    return row;
+                }
+                if (c == '"') {
+                    s = state::quote_in_quoted_field;
+                } else {
+                    count_break_inside_quotes(c);
+                    field += static_cast<char>(c);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace tarvolo

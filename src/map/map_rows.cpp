@@ -1,0 +1,122 @@
+#include "map_rows.hpp"
+
+#include <limits>
+#include <string>
+
+#include "archive_labels.hpp"
+#include "chant_table.hpp"
+#include "failures.hpp"
+
+namespace tarvolo {
+
+namespace {
+
+constexpr std::size_t fields_used = 3;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A field as it may stand in a one-line diagnostic: control bytes escaped,
+// and cut short when long.
+std::string printable(std::string_view text) {
+    constexpr std::size_t longest = 40;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += hex[c >> 4];
+            shown += hex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > longest) {
+        shown += "...";
+    }
+    return shown;
+}
+
+[[noreturn]] void throw_row_error(const csv_row& row, const std::string& what) {
+    throw malformed_data("map line " + std::to_string(row.line) + ": " + what);
+}
+
+const std::string& field_of(const csv_row& row, std::size_t index) {
+    if (row.fields.size() < fields_used) {
+        throw_row_error(row, "the row has " + std::to_string(row.fields.size()) +
+                                 " fields, it needs Team ID, BIN ID and AFS FILE");
+    }
+    return row.fields[index];
+}
+
+long long number_in_range(const csv_row& row, std::size_t index, const char* name,
+                          long long highest) {
+    const std::string& text = field_of(row, index);
+    const std::optional<long long> value = parse_whole_number(text);
+    const std::string quoted = std::string(name) + " \"" + printable(text) + "\"";
+    if (!value) {
+        throw_row_error(row, quoted + " is not a whole decimal number");
+    }
+    if (*value < 0 || *value > highest) {
+        throw_row_error(row, quoted + " is outside 0-" + std::to_string(highest));
+    }
+    return *value;
+}
+
+}  // namespace
+
+std::optional<long long> parse_whole_number(std::string_view text) {
+    text = trim_blanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    constexpr unsigned long long limit = std::numeric_limits<long long>::max();
+    unsigned long long magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (magnitude > (limit - digit) / 10) {
+            return std::nullopt;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    const auto value = static_cast<long long>(magnitude);
+    return negative ? -value : value;
+}
+
+std::uint16_t archive_index_of_row(const csv_row& row) {
+    return archive_index_of(field_of(row, 2));
+}
+
+int team_id_of_row(const csv_row& row) {
+    return static_cast<int>(number_in_range(row, 0, "Team ID", last_team_id));
+}
+
+std::uint16_t bin_id_of_row(const csv_row& row) {
+    return static_cast<std::uint16_t>(number_in_range(row, 1, "BIN ID", 0xFFFF));
+}
+
+void throw_empty_map() {
+    throw malformed_data("map line 1: the map is empty, it has no header row");
+}
+
+}  // namespace tarvolo

@@ -1,0 +1,33 @@
+#include "byte_codec.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "failures.hpp"
+
+namespace tarvolo {
+
+std::uint64_t to_dec(const std::uint8_t* first, std::size_t count) {
+    if (count > 8) {
+        throw std::invalid_argument("to_dec takes at most 8 bytes");
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        value = (value << 8) | first[i];
+    }
+    return value;
+}
+
+std::uint64_t to_dec(const byte_string& var) {
+    return to_dec(var.data(), var.size());
+}
+
+std::array<std::uint8_t, 2> tobytes(long long import_var) {
+    if (import_var < 0 || import_var > 0xFFFF) {
+        throw malformed_data(std::to_string(import_var) + " does not fit 16 bits");
+    }
+    return {static_cast<std::uint8_t>(import_var & 0xFF),
+            static_cast<std::uint8_t>(import_var >> 8)};
+}
+
+}  // namespace tarvolo

@@ -1,0 +1,89 @@
+#include "chant_table.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "byte_codec.hpp"
+#include "failures.hpp"
+#include "file_reading.hpp"
+
+namespace tarvolo {
+
+namespace {
+
+std::uint64_t entry_position(std::uint64_t offset, long long team_id) {
+    return offset + entry_size * static_cast<std::uint64_t>(team_id);
+}
+
+std::uint16_t field_at(const byte_string& table, std::size_t pos) {
+    const std::size_t first = std::min(pos, table.size());
+    const std::size_t last = std::min(pos + 2, table.size());
+    return static_cast<std::uint16_t>(to_dec(table.data() + first, last - first));
+}
+
+void seek_and_write(std::fstream& exe, std::uint64_t pos,
+                    const std::array<std::uint8_t, 2>& bytes) {
+    exe.seekp(static_cast<std::streamoff>(pos));
+    exe.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!exe) {
+        throw io_failure("cannot write the chant entry");
+    }
+}
+
+}  // namespace
+
+std::uint64_t table_offset_for_size(std::uint64_t file_size) {
+    return file_size == short_build_size ? short_build_offset : other_build_offset;
+}
+
+std::uint64_t table_offset(const std::filesystem::path& exe) {
+    return table_offset_for_size(file_size_of(exe));
+}
+
+chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, int team_id) {
+    const std::uint64_t pos = entry_position(offset, team_id);
+    chant_entry entry;
+    entry.bin_id = static_cast<std::uint16_t>(to_dec(read_data(exe, pos, 2)));
+    entry.archive_index = static_cast<std::uint16_t>(to_dec(read_data(exe, pos + 2, 2)));
+    return entry;
+}
+
+chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
+    const byte_string bytes = read_data(exe, offset, table_size);
+    chant_table table;
+    for (std::size_t t = 0; t < table.size(); ++t) {
+        table[t].bin_id = field_at(bytes, entry_size * t);
+        table[t].archive_index = field_at(bytes, entry_size * t + 2);
+    }
+    return table;
+}
+
+std::uint64_t stream_size(std::fstream& file) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    if (!file || end < 0) {
+        throw io_failure("cannot examine the executable");
+    }
+    return static_cast<std::uint64_t>(end);
+}
+
+void write_entry(std::fstream& exe, std::uint64_t offset, long long team_id, long long bin_id,
+                 long long archive_index) {
+    if (team_id < 0 || team_id > last_team_id) {
+        throw malformed_data("Team ID " + std::to_string(team_id) + " lies outside the table");
+    }
+    const auto bin_bytes = tobytes(bin_id);
+    const auto index_bytes = tobytes(archive_index);
+    if (stream_size(exe) < offset + table_size) {
+        throw table_too_short("the executable ends before its chant table");
+    }
+    const std::uint64_t pos = entry_position(offset, team_id);
+    seek_and_write(exe, pos, bin_bytes);
+    seek_and_write(exe, pos + 2, index_bytes);
+    if (!exe.flush()) {
+        throw io_failure("cannot write the chant entry");
+    }
+}
+
+}  // namespace tarvolo

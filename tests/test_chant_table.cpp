@@ -1,0 +1,112 @@
+#include "chant_table.hpp"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "failures.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+struct offset_case {
+    std::uint64_t size;
+    std::uint64_t offset;
+};
+
+class TableOffset : public ::testing::TestWithParam<offset_case> {};
+
+TEST_P(TableOffset, FollowsTheFileSizeOnDisk) {
+    scratch_dir dir;
+    make_sized_file("game.exe", GetParam().size);
+    EXPECT_EQ(table_offset("game.exe"), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TableOffset,
+                         ::testing::Values(offset_case{22793412, 7196376},
+                                           offset_case{22793411, 7205160},
+                                           offset_case{22793413, 7205160}, offset_case{0, 7205160},
+                                           offset_case{100, 7205160}));
+
+TEST(TableOffsetFailure, MissingFileIsAnIoFailure) {
+    scratch_dir dir;
+    EXPECT_THROW(table_offset("missing.exe"), io_failure);
+}
+
+TEST(ReadEntry, FindsFirstAndLastTeamAtTheirOffsets) {
+    scratch_dir dir;
+    for (std::uint64_t size : {short_build_size, short_build_size + 1}) {
+        make_sized_file("game.exe", size);
+        const std::uint64_t offset = table_offset("game.exe");
+        put_bytes("game.exe", offset, {0x34, 0x12, 0x02, 0x00});
+        put_bytes("game.exe", offset + 880, {0xFF, 0xFF, 0xFF, 0xFF});
+        put_bytes("game.exe", offset + 884, {0x99, 0x99});  // just past the table
+        EXPECT_EQ(read_entry("game.exe", offset, 0), (chant_entry{0x1234, 2}));
+        EXPECT_EQ(read_entry("game.exe", offset, 220), (chant_entry{65535, 65535}));
+        const chant_table table = read_table("game.exe", offset);
+        EXPECT_EQ(table[0], (chant_entry{0x1234, 2}));
+        EXPECT_EQ(table[220], (chant_entry{65535, 65535}));
+    }
+}
+
+// The file ends inside the table: the BIN ID of team 1 starts on the last
+// byte, everything after it is absent.
+TEST(ReadEntry, FieldsPastTheEndReadAsTheirAvailableBytes) {
+    scratch_dir dir;
+    const std::uint64_t offset = 100;
+    write_file("short.exe", std::string(100, '\0') + std::string("\x01\x02\x03\x04\x05", 5));
+    EXPECT_EQ(read_entry("short.exe", offset, 0), (chant_entry{0x0201, 0x0403}));
+    EXPECT_EQ(read_entry("short.exe", offset, 1), (chant_entry{0x05, 0}));
+    EXPECT_EQ(read_entry("short.exe", offset, 2), (chant_entry{0, 0}));
+    const chant_table table = read_table("short.exe", offset);
+    EXPECT_EQ(table[0], (chant_entry{0x0201, 0x0403}));
+    EXPECT_EQ(table[1], (chant_entry{0x05, 0}));
+    EXPECT_EQ(table[220], (chant_entry{0, 0}));
+}
+
+class WriteEntry : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        make_sized_file("game.exe", size_);
+        before_ = read_file("game.exe");
+    }
+    void write(long long team_id, long long bin_id, long long archive_index) {
+        std::fstream file("game.exe", std::ios::in | std::ios::out | std::ios::binary);
+        write_entry(file, offset_, team_id, bin_id, archive_index);
+    }
+
+    scratch_dir dir_;
+    // A small file keeps the comparison cheap; the offset is the caller's.
+    std::uint64_t offset_ = 64;
+    std::uint64_t size_ = 64 + table_size;
+    std::string before_;
+};
+
+TEST_F(WriteEntry, ChangesExactlyFourBytesAndKeepsTheSize) {
+    write(220, 0x1234, 3);
+    const std::string after = read_file("game.exe");
+    ASSERT_EQ(after.size(), size_);
+    std::string expected = before_;
+    expected.replace(offset_ + 880, 4, std::string("\x34\x12\x03\x00", 4));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(WriteEntry, RejectsBadValuesBeforeWritingAnything) {
+    EXPECT_THROW(write(0, 65536, 0), malformed_data);
+    EXPECT_THROW(write(0, -1, 0), malformed_data);
+    EXPECT_THROW(write(221, 1, 0), malformed_data);
+    EXPECT_THROW(write(-1, 1, 0), malformed_data);
+    EXPECT_EQ(read_file("game.exe"), before_);
+}
+
+TEST_F(WriteEntry, NeverLengthensAFileThatEndsInsideTheTable) {
+    std::filesystem::resize_file("game.exe", size_ - 1);
+    EXPECT_THROW(write(0, 1, 1), table_too_short);
+    EXPECT_EQ(read_file("game.exe"), before_.substr(0, size_ - 1));
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -1,0 +1,122 @@
+#include "csv_reader.hpp"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "failures.hpp"
+
+namespace tarvolo {
+namespace {
+
+using rows = std::vector<std::vector<std::string>>;
+
+struct reader_case {
+    const char* name;
+    std::string input;
+    rows expected;
+    std::vector<std::size_t> lines;  // where each row starts
+};
+
+void PrintTo(const reader_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::pair<rows, std::vector<std::size_t>> read_all(const std::string& input) {
+    std::istringstream in(input);
+    csv_reader reader(in);
+    std::pair<rows, std::vector<std::size_t>> result;
+    while (auto row = reader.next_row()) {
+        result.first.push_back(row->fields);
+        result.second.push_back(row->line);
+    }
+    return result;
+}
+
+class CsvReader : public ::testing::TestWithParam<reader_case> {};
+
+TEST_P(CsvReader, ReadsRowsByTheDefaultDialect) {
+    const auto [fields, lines] = read_all(GetParam().input);
+    EXPECT_EQ(fields, GetParam().expected);
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialect, CsvReader,
+    ::testing::Values(
+        reader_case{"empty_input", "", {}, {}},
+        reader_case{"crlf_rows", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        reader_case{"lf_rows", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        reader_case{"lone_cr_rows", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        reader_case{"mixed_line_ends", "a\r\nb\nc\rd", {{"a"}, {"b"}, {"c"}, {"d"}}, {1, 2, 3, 4}},
+        reader_case{"last_row_without_line_end", "a,b", {{"a", "b"}}, {1}},
+        reader_case{
+            "blank_line_is_a_row_without_fields", "a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}, {1, 2, 3}},
+        reader_case{"blank_line_at_the_end", "a\r\n\r\n", {{"a"}, {}}, {1, 2}},
+        reader_case{"two_crs_are_two_line_ends", "a\r\rb", {{"a"}, {}, {"b"}}, {1, 2, 3}},
+        reader_case{"blanks_belong_to_the_field", " a , b ,\t", {{" a ", " b ", "\t"}}, {1}},
+        reader_case{"empty_fields", ",,\r\n,", {{"", "", ""}, {"", ""}}, {1, 2}},
+        reader_case{"trailing_comma", "1,2,\r\n", {{"1", "2", ""}}, {1}},
+        reader_case{"quoted_comma", "\"a,b\",c", {{"a,b", "c"}}, {1}},
+        reader_case{"doubled_quote", "\"say \"\"hi\"\"\",x", {{"say \"hi\"", "x"}}, {1}},
+        reader_case{"empty_quoted_field", "\"\",x", {{"", "x"}}, {1}},
+        reader_case{"quoted_line_breaks_keep_bytes_and_count_lines",
+                    "\"a\r\nb\nc\rd\",e\r\nnext",
+                    {{"a\r\nb\nc\rd", "e"}, {"next"}},
+                    {1, 5}},
+        reader_case{"text_after_closing_quote_joins_the_field", "\"ab\"cd,e", {{"abcd", "e"}}, {1}},
+        reader_case{
+            "quote_inside_unquoted_field_is_literal", "ab\"cd\",e", {{"ab\"cd\"", "e"}}, {1}},
+        reader_case{"blank_before_quote_makes_it_literal", " \"a,b\"", {{" \"a", "b\""}}, {1}},
+        reader_case{"end_inside_quoted_field_ends_the_row", "x,\"abc", {{"x", "abc"}}, {1}},
+        reader_case{"end_right_after_opening_quote", "x,\"", {{"x", ""}}, {1}},
+        reader_case{"quoted_field_then_line_end", "\"a\"\r\n\"b\"", {{"a"}, {"b"}}, {1, 2}},
+        reader_case{"nul_and_high_bytes_are_ordinary",
+                    std::string("a\0\xff,b", 5),
+                    {{std::string("a\0\xff", 3), "b"}},
+                    {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReaderLongInput, ReadsAcrossBufferRefills) {
+    std::string input;
+    for (int i = 0; i < 3000; ++i) {
+        input += std::to_string(i) + ",\"x\r\ny\"," + std::string(i % 7, ' ') + "\r\n";
+    }
+    const auto [fields, lines] = read_all(input);
+    ASSERT_EQ(fields.size(), 3000u);
+    EXPECT_EQ(fields[2999],
+              (std::vector<std::string>{"2999", "x\r\ny", std::string(2999 % 7, ' ')}));
+    EXPECT_EQ(lines[2999], 2 * 2999 + 1u);
+}
+
+// A stream whose reads fail partway, as a failing disk would.
+class failing_buffer : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        if (served_) {
+            throw std::ios_base::failure("read error");
+        }
+        served_ = true;
+        setg(data_, data_, data_ + 4);
+        return traits_type::to_int_type(data_[0]);
+    }
+
+  private:
+    char data_[4] = {'a', ',', 'b', '\n'};
+    bool served_ = false;
+};
+
+TEST(CsvReaderFailure, AStreamThatCannotBeReadIsAnIoFailure) {
+    failing_buffer buffer;
+    std::istream in(&buffer);
+    csv_reader reader(in);
+    EXPECT_THROW(
+        {
+            while (reader.next_row()) {
+            }
+        },
+        io_failure);
+}
+
+}  // namespace
+}  // namespace tarvolo

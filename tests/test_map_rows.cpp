@@ -1,0 +1,96 @@
+#include "map_rows.hpp"
+
+#include <gtest/gtest.h>
+
+#include "failures.hpp"
+
+namespace tarvolo {
+namespace {
+
+struct number_case {
+    const char* text;
+    std::optional<long long> value;
+};
+
+void PrintTo(const number_case& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class WholeNumber : public ::testing::TestWithParam<number_case> {};
+
+TEST_P(WholeNumber, AcceptsSignedDecimalsWithBlanksAround) {
+    EXPECT_EQ(parse_whole_number(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WholeNumber,
+    ::testing::Values(number_case{"0", 0}, number_case{"42", 42}, number_case{"+42", 42},
+                      number_case{"-42", -42}, number_case{"-0", 0}, number_case{"007", 7},
+                      number_case{" \t12 \t", 12}, number_case{"65536", 65536},
+                      number_case{"9223372036854775807", 9223372036854775807LL},
+                      number_case{"9223372036854775808", std::nullopt},
+                      number_case{"99999999999999999999999", std::nullopt},
+                      number_case{"", std::nullopt}, number_case{"  ", std::nullopt},
+                      number_case{"+", std::nullopt}, number_case{"-", std::nullopt},
+                      number_case{"12.5", std::nullopt}, number_case{"1e3", std::nullopt},
+                      number_case{"0x10", std::nullopt}, number_case{"1 2", std::nullopt},
+                      number_case{"+-1", std::nullopt}, number_case{"- 1", std::nullopt},
+                      number_case{"1_000", std::nullopt}, number_case{"12\n", std::nullopt},
+                      number_case{"\xd9\xa3", std::nullopt}));
+
+csv_row row(std::vector<std::string> fields, std::size_t line = 7) {
+    return {fields, line};
+}
+
+std::string diagnostic_of(void (*read)(const csv_row&), const csv_row& r) {
+    try {
+        read(r);
+    } catch (const malformed_data& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+void read_team(const csv_row& r) {
+    team_id_of_row(r);
+}
+void read_bin(const csv_row& r) {
+    bin_id_of_row(r);
+}
+void read_label(const csv_row& r) {
+    archive_index_of_row(r);
+}
+
+TEST(MapRow, ReadsFieldsByPositionAndIgnoresExtraOnes) {
+    const csv_row r = row({" 12 ", "\t65535", "x_text.afs", "extra", "fields"});
+    EXPECT_EQ(team_id_of_row(r), 12);
+    EXPECT_EQ(bin_id_of_row(r), 65535);
+    EXPECT_EQ(archive_index_of_row(r), 3);
+}
+
+TEST(MapRow, DiagnosticsNameTheLineTheFieldAndTheFault) {
+    EXPECT_EQ(diagnostic_of(read_bin, row({"1", "65536", ""})),
+              "map line 7: BIN ID \"65536\" is outside 0-65535");
+    EXPECT_EQ(diagnostic_of(read_bin, row({"1", "-1", ""})),
+              "map line 7: BIN ID \"-1\" is outside 0-65535");
+    EXPECT_EQ(diagnostic_of(read_team, row({"221", "1", ""})),
+              "map line 7: Team ID \"221\" is outside 0-220");
+    EXPECT_EQ(diagnostic_of(read_team, row({"-1", "1", ""})),
+              "map line 7: Team ID \"-1\" is outside 0-220");
+    EXPECT_EQ(diagnostic_of(read_team, row({"1.5", "1", ""})),
+              "map line 7: Team ID \"1.5\" is not a whole decimal number");
+    EXPECT_EQ(diagnostic_of(read_label, row({"1;2;x_text.afs"}, 2)),
+              "map line 2: the row has 1 fields, it needs Team ID, BIN ID and AFS FILE");
+    EXPECT_EQ(diagnostic_of(read_label, row({}, 3)),
+              "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE");
+}
+
+TEST(MapRow, DiagnosticStaysOneShortLine) {
+    const std::string text =
+        diagnostic_of(read_bin, row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));
+    EXPECT_EQ(text.find_first_of("\r\n\x1b"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 120u);
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -1,0 +1,255 @@
+#include "import_map.hpp"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "create_map.hpp"
+#include "failures.hpp"
+#include "file_reading.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
+
+struct import_case {
+    const char* name;
+    std::string map;
+    std::map<int, chant_entry> changes;
+    bool malformed;  // ends without a box, on malformed data
+};
+
+void PrintTo(const import_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportFixture {
+  protected:
+    ImportFixture() { make_executable("game.exe"); }
+
+    // Runs the import as the window would, answering the chooser with `map`.
+    std::vector<std::string> run_import(const std::string& map, bool backup = false) {
+        write_file("edit.csv", map);
+        return run_import_of("edit.csv", backup);
+    }
+    std::vector<std::string> run_import_of(const std::filesystem::path& map, bool backup) {
+        recording_dialogs dialogs(map);
+        import_map("game.exe", backup, dialogs);
+        return dialogs.boxes;
+    }
+
+    // The table as the import left it, with `changes` over the sample entries.
+    static void expect_table(const std::map<int, chant_entry>& changes) {
+        const chant_table table = read_table("game.exe", table_offset("game.exe"));
+        for (int t = 0; t < team_count; ++t) {
+            const auto changed = changes.find(t);
+            const chant_entry expected =
+                changed == changes.end() ? sample_entry(t) : changed->second;
+            EXPECT_EQ(table[t], expected) << "Team ID " << t;
+        }
+        EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size + 1);
+    }
+
+    scratch_dir dir_;
+};
+
+class ImportMap : public ImportFixture, public ::testing::TestWithParam<import_case> {};
+
+TEST_P(ImportMap, AppliesRowsUntilTheFirstMalformedOne) {
+    const import_case& c = GetParam();
+    if (c.malformed) {
+        EXPECT_THROW(run_import(c.map), malformed_data);
+    } else {
+        EXPECT_EQ(run_import(c.map), std::vector<std::string>{"info: Mapa importado"});
+    }
+    expect_table(c.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, ImportMap,
+    ::testing::Values(
+        import_case{"header_only", header, {}, false},
+        import_case{"rows_in_any_order",
+                    header + "5,77,x_text.afs\r\n0,1,0_text.afs\r\n",
+                    {{5, {77, 3}}, {0, {1, 1}}},
+                    false},
+        import_case{
+            "last_row_for_a_team_wins", header + "5,1,\r\n5,2,x_sound.afs", {{5, {2, 2}}}, false},
+        import_case{"lf_line_ends",
+                    "h\n5,77,x_text.afs\n6,78,x_sound.afs\n",
+                    {{5, {77, 3}}, {6, {78, 2}}},
+                    false},
+        import_case{"cr_line_ends",
+                    "h\r5,77,x_text.afs\r6,78,x_sound.afs\r",
+                    {{5, {77, 3}}, {6, {78, 2}}},
+                    false},
+        import_case{"inexact_labels_give_index_0",
+                    header + "1,9,X_TEXT.AFS\r\n2,9, x_text.afs\r\n3,9,x_text.afs \r\n"
+                             "4,9,\r\n5,9,\"x_text.afs\r\n\"\r\n",
+                    {{1, {9, 0}}, {2, {9, 0}}, {3, {9, 0}}, {4, {9, 0}}, {5, {9, 0}}},
+                    false},
+        import_case{"numbers_with_blanks_signs_and_quotes",
+                    header + "\" 7 \",\"+12\",\"0_text.afs\"\r\n 8 ,\t009\t,x_sound.afs\r\n"
+                             "-0,-0,x_text.afs,extra,fields\r\n",
+                    {{7, {12, 1}}, {8, {9, 2}}, {0, {0, 3}}},
+                    false},
+        import_case{"largest_values", header + "220,65535,x_text.afs", {{220, {65535, 3}}}, false},
+        import_case{"no_header_loses_the_first_row",
+                    "5,77,x_text.afs\r\n6,78,x_text.afs\r\n",
+                    {{6, {78, 3}}},
+                    false},
+        import_case{"empty_map", "", {}, true},
+        import_case{"semicolons", "Team ID;BIN ID;AFS FILE\r\n5;77;x_text.afs\r\n", {}, true},
+        import_case{
+            "blank_line_between_rows", header + "5,77,\r\n\r\n6,78,\r\n", {{5, {77, 0}}}, true},
+        import_case{"blank_line_at_the_end", header + "5,77,\r\n\r\n", {{5, {77, 0}}}, true},
+        import_case{"two_fields", header + "5,77,\r\n6,78\r\n", {{5, {77, 0}}}, true},
+        import_case{"bin_id_65536", header + "5,77,\r\n6,65536,\r\n7,1,", {{5, {77, 0}}}, true},
+        import_case{"bin_id_minus_1", header + "6,-1,x_text.afs\r\n", {}, true},
+        import_case{"bin_id_not_a_number", header + "6,12.5,\r\n", {}, true},
+        import_case{"bin_id_empty", header + "6,,x_text.afs\r\n", {}, true},
+        import_case{"team_id_221", header + "5,77,\r\n221,1,\r\n", {{5, {77, 0}}}, true},
+        import_case{"team_id_minus_1", header + "-1,1,\r\n", {}, true},
+        import_case{"team_id_huge", header + "99999999999999999999,1,\r\n", {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ImportMapBehaviour : public ImportFixture, public ::testing::Test {};
+
+TEST_F(ImportMapBehaviour, NothingSelectedAsksForTheExecutableOnly) {
+    recording_dialogs dialogs("edit.csv");
+    import_map("", true, dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"info: Seleccione primero el ejecutable de Tarvolo"});
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_FALSE(std::filesystem::exists("game.bak"));
+}
+
+TEST_F(ImportMapBehaviour, AsksForACsvFileFromTheWorkingDirectory) {
+    write_file("edit.csv", header);
+    recording_dialogs dialogs("edit.csv");
+    import_map("game.exe", false, dialogs);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].start_folder, ".");
+    EXPECT_EQ(dialogs.requests[0].title, "Select a CSV file");
+    EXPECT_EQ(dialogs.requests[0].filter.label, "CSV file");
+    EXPECT_EQ(dialogs.requests[0].filter.pattern, "*.csv");
+}
+
+TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
+    const std::uint64_t offset = table_offset("game.exe");
+    put_entry("game.exe", offset, 10, 4242, 4);
+    put_entry("game.exe", offset, 11, 4343, 65535);
+    const std::string before = read_file("game.exe");
+    recording_dialogs dialogs;
+    create_map("game.exe", dialogs);
+    EXPECT_EQ(run_import_of("game chants map.csv", false),
+              std::vector<std::string>{"info: Mapa importado"});
+    std::string expected = before;
+    expected.replace(offset + 40, 8, std::string("\x92\x10\0\0\xf7\x10\0\0", 8));
+    EXPECT_TRUE(read_file("game.exe") == expected);
+}
+
+TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
+    const std::string before = read_file("game.exe");
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
+              std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_TRUE(read_file("game.bak") == before);
+    const std::string after_first = read_file("game.exe");
+    EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true),
+              std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_TRUE(read_file("game.bak") == after_first);
+    expect_table({{5, {77, 3}}, {6, {78, 3}}});
+}
+
+TEST_F(ImportMapBehaviour, CancelledChooserStillMakesTheAskedBackup) {
+    EXPECT_EQ(run_import_of("", true), std::vector<std::string>{"error: Error al leer mapa"});
+    EXPECT_TRUE(read_file("game.bak") == read_file("game.exe"));
+    EXPECT_EQ(run_import_of("", false), std::vector<std::string>{"error: Error al leer mapa"});
+}
+
+TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
+    std::filesystem::create_directory("folder.csv");
+    EXPECT_EQ(run_import_of("folder.csv", false),
+              std::vector<std::string>{"error: Error al leer mapa"});
+    EXPECT_EQ(run_import_of("missing.csv", false),
+              std::vector<std::string>{"error: Error al leer mapa"});
+    expect_table({});
+}
+
+TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
+    std::filesystem::create_directory("game.bak");
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
+              std::vector<std::string>{"error: Error al leer mapa"});
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+    expect_table({});
+}
+
+TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
+    write_file("game.exe", std::string(1000, 'x'));
+    EXPECT_EQ(run_import(header), std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
+              std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
+                                       "el archivo es demasiado corto para contener la tabla "
+                                       "de canticos"});
+    EXPECT_EQ(read_file("game.exe"), std::string(1000, 'x'));
+}
+
+TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {
+    make_sized_file("game.exe", short_build_size);
+    EXPECT_EQ(run_import(header + "1,513,x_text.afs\r\n"),
+              std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_EQ(read_data("game.exe", short_build_offset, 8), (byte_string{0, 0, 0, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
+}
+
+TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
+    std::filesystem::remove("game.exe");
+    std::filesystem::create_directory("game.exe");
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
+              std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
+                                       "ejecute como administrador o revise los permisos"});
+    // A malformed first row is still found before the executable is opened.
+    EXPECT_THROW(run_import(header + "5,77\r\n"), malformed_data);
+}
+
+#ifndef _WIN32
+// As root every file is writable, so the import runs in a child that has
+// given up root for an unprivileged user.
+TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
+    write_file("edit.csv", header + "5,77,x_text.afs\r\n6,78,x_text.afs\r\n");
+    const std::string before = read_file("game.exe");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(2);
+        }
+        recording_dialogs dialogs("edit.csv");
+        import_map("game.exe", false, dialogs);
+        const bool refused =
+            dialogs.boxes == std::vector<std::string>{
+                                 "error: Error al escribir en Tarvolo.exe\n"
+                                 "ejecute como administrador o revise los permisos"};
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "cannot drop privileges here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(read_file("game.exe") == before);
+}
+#endif
+
+}  // namespace
+}  // namespace tarvolo

@@ -1,0 +1,255 @@
+#include "command_line.hpp"
+
+#include <cstdlib>
+#include <sstream>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <gtest/gtest.h>
+
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
+
+struct outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+outcome run(std::vector<std::string> args) {
+    std::vector<argument> converted;
+    for (const std::string& arg : args) {
+        converted.push_back(std::filesystem::path(arg).native());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_command_line(converted, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct cli_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string map;  // written to edit.csv first
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const cli_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<cli_case> {
+  protected:
+    scratch_dir dir_;
+};
+
+TEST_P(CommandLine, AnswersWithItsExitStatus) {
+    const cli_case& c = GetParam();
+    make_executable("game.exe");
+    write_file("short.exe", "MZ");
+    std::filesystem::create_directory("folder.csv");
+    write_file("edit.csv", c.map);
+    const outcome result = run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+}
+
+const std::string usage =
+    "Usage:\n"
+    "  tarvolo-chants export EXE\n"
+    "  tarvolo-chants import [--backup] EXE MAP\n"
+    "  tarvolo-chants diff EXE MAP\n"
+    "  tarvolo-chants --help | --version\n";
+const std::string write_error =
+    "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandLine,
+    ::testing::Values(
+        cli_case{"version", {"--version"}, "", 0, "tarvolo-chants 1.0.0\n", ""},
+        cli_case{"export", {"export", "game.exe"}, "", 0, "Mapa generado\n", ""},
+        cli_case{"export_missing_executable",
+                 {"export", "gone.exe"},
+                 "",
+                 1,
+                 "",
+                 "Error al generar mapa\n"},
+        cli_case{"import",
+                 {"import", "game.exe", "edit.csv"},
+                 header + "1,2,\r\n",
+                 0,
+                 "Mapa importado\n",
+                 ""},
+        cli_case{"import_with_backup",
+                 {"import", "--backup", "game.exe", "edit.csv"},
+                 header,
+                 0,
+                 "Mapa importado\n",
+                 ""},
+        cli_case{"import_unreadable_map",
+                 {"import", "game.exe", "folder.csv"},
+                 "",
+                 1,
+                 "",
+                 "Error al leer mapa\n"},
+        cli_case{"import_missing_map",
+                 {"import", "game.exe", "gone.csv"},
+                 "",
+                 1,
+                 "",
+                 "Error al leer mapa\n"},
+        cli_case{"import_into_a_folder",
+                 {"import", "folder.csv", "edit.csv"},
+                 header + "1,2,\r\n",
+                 1,
+                 "",
+                 write_error},
+        cli_case{"import_short_executable",
+                 {"import", "short.exe", "edit.csv"},
+                 header + "1,2,\r\n",
+                 1,
+                 "",
+                 "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
+                 "la tabla de canticos\n"},
+        cli_case{"import_malformed",
+                 {"import", "game.exe", "edit.csv"},
+                 header + "1,2,\r\n2,65536,\r\n",
+                 3,
+                 "",
+                 "map line 3: BIN ID \"65536\" is outside 0-65535\n"},
+        cli_case{"import_empty_map",
+                 {"import", "game.exe", "edit.csv"},
+                 "",
+                 3,
+                 "",
+                 "map line 1: the map is empty, it has no header row\n"},
+        cli_case{"diff",
+                 {"diff", "game.exe", "edit.csv"},
+                 header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
+                 0,
+                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
+                 "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n"
+                 "2 entries would change\n",
+                 ""},
+        cli_case{"diff_stops_where_import_would",
+                 {"diff", "game.exe", "edit.csv"},
+                 header + "2,7,\r\n\r\n3,9,\r\n",
+                 3,
+                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
+                 "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE\n"},
+        cli_case{"diff_short_executable",
+                 {"diff", "short.exe", "edit.csv"},
+                 header + "1,2,\r\n",
+                 1,
+                 "",
+                 "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
+                 "la tabla de canticos\n"},
+        cli_case{"diff_missing_executable",
+                 {"diff", "gone.exe", "edit.csv"},
+                 header,
+                 1,
+                 "",
+                 "Error al leer gone.exe\n"},
+        cli_case{"diff_unreadable_map",
+                 {"diff", "game.exe", "folder.csv"},
+                 "",
+                 1,
+                 "",
+                 "Error al leer mapa\n"},
+        cli_case{"no_arguments", {}, "", 2, "", usage},
+        cli_case{"unknown_command", {"show", "game.exe"}, "", 2, "", usage},
+        cli_case{"export_without_executable", {"export"}, "", 2, "", usage},
+        cli_case{"export_empty_executable", {"export", ""}, "", 2, "", usage},
+        cli_case{"import_without_map", {"import", "game.exe"}, "", 2, "", usage},
+        cli_case{"backup_is_for_import", {"export", "--backup", "game.exe"}, "", 2, "", usage},
+        cli_case{"unknown_option", {"import", "--force", "game.exe", "edit.csv"}, "", 2, "", usage},
+        cli_case{"too_many_files", {"diff", "game.exe", "edit.csv", "x"}, "", 2, "", usage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineHelp, ListsTheCommands) {
+    const outcome result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("import [--backup] EXE MAP"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLineDiff, WritesNothing) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    const std::string before = read_file("game.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    EXPECT_EQ(run({"diff", "game.exe", "edit.csv"}).status, 0);
+    EXPECT_TRUE(read_file("game.exe") == before);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+}
+
+// Export, edit a few rows as a person would in a text editor, import, and
+// export again: the second map holds exactly the edits.
+TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    ASSERT_EQ(run({"export", "Tarvolo.exe"}).status, 0);
+    std::string map = read_file("Tarvolo chants map.csv");
+    const std::string original = map;
+    auto replace = [&map](const std::string& from, const std::string& to) {
+        const std::size_t at = map.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        map.replace(at, from.size(), to);
+    };
+    replace("\r\n0,1000,0_sound.afs\r\n", "\r\n0,1,x_text.afs\r\n");
+    replace("\r\n100,1100,0_sound.afs\r\n", "\r\n100,65535,0_text.afs\r\n");
+    replace("\r\n220,1220,0_sound.afs\r\n", "\r\n220,0,x_sound.afs\r\n");
+    write_file("edited.csv", map);
+    const outcome imported = run({"import", "--backup", "Tarvolo.exe", "edited.csv"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_EQ(run({"export", "Tarvolo.exe"}).status, 0);
+    EXPECT_EQ(read_file("Tarvolo chants map.csv"), map);
+    std::filesystem::rename("Tarvolo.bak", "Before.exe");
+    ASSERT_EQ(run({"export", "Before.exe"}).status, 0);
+    EXPECT_EQ(read_file("Before chants map.csv"), original);
+}
+
+#ifdef TARVOLO_CLI_PATH
+
+int exit_status_of(const std::string& command) {
+    const int raw = std::system(command.c_str());
+#ifdef _WIN32
+    return raw;
+#else
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+}
+
+TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("bad.csv", header + "x,1,\r\n");
+    const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
+    EXPECT_EQ(exit_status_of(tool + " --version > out.txt"), 0);
+    EXPECT_EQ(read_file("out.txt").rfind("tarvolo-chants ", 0), 0u);
+    EXPECT_EQ(exit_status_of(tool + " export game.exe > out.txt"), 0);
+    EXPECT_TRUE(std::filesystem::exists("game chants map.csv"));
+    EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 3);
+    EXPECT_EQ(read_file("err.txt"), "map line 2: Team ID \"x\" is not a whole decimal number\n");
+    EXPECT_EQ(exit_status_of(tool + " export 2> err.txt"), 2);
+    EXPECT_EQ(exit_status_of(tool + " export gone.exe 2> err.txt"), 1);
+}
+#endif
+
+}  // namespace
+}  // namespace tarvolo

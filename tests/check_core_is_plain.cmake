@@ -1,0 +1,11 @@
+# The core (chant table and chants map) uses the standard library only: no
+# window toolkit and no operating-system headers.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/table/*" "${SOURCE_DIR}/src/map/*")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "<Q|<qt|windows\\.h|<unistd|<sys/|<fcntl")
+            message(FATAL_ERROR "${source}: ${line}")
+        endif()
+    endforeach()
+endforeach()

@@ -1,0 +1,38 @@
+#include "qt_dialogs.hpp"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "path_text.hpp"
+#include "texts.hpp"
+
+namespace tarvolo {
+
+namespace {
+
+void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+    QMessageBox box(icon, QString::fromUtf8(texts::app_name), QString::fromStdString(text),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+void qt_dialogs::show_information(const std::string& text) {
+    show_box(parent_, QMessageBox::Information, text);
+}
+
+void qt_dialogs::show_error(const std::string& text) {
+    show_box(parent_, QMessageBox::Critical, text);
+}
+
+std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) {
+    const QString filter = QString::fromStdString(request.filter.label + " (" +
+                                                  request.filter.pattern + ")");
+    const QString chosen = QFileDialog::getOpenFileName(
+        parent_, QString::fromStdString(request.title),
+        QString::fromStdString(request.start_folder), filter);
+    return chosen.isEmpty() ? std::filesystem::path() : to_path(chosen);
+}
+
+}  // namespace tarvolo

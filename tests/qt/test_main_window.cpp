@@ -1,0 +1,237 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <iostream>
+#include <sstream>
+
+#include "chant_table.hpp"
+#include "main_window.hpp"
+#include "qt_dialogs.hpp"
+#include "test_support.hpp"
+
+using namespace tarvolo;
+using namespace tarvolo::testing;
+
+namespace {
+
+// Answers the chooser from a script of paths and records every box.
+class scripted_dialogs : public user_dialogs {
+public:
+    void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
+    void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
+    std::filesystem::path choose_file(const open_file_request& request) override {
+        requests.push_back(request);
+        if (answers.empty()) {
+            return {};
+        }
+        std::filesystem::path answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::filesystem::path> answers;
+    std::vector<std::string> boxes;
+    std::vector<open_file_request> requests;
+};
+
+QStringList qt_list(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items) {
+        list << QString::fromStdString(item);
+    }
+    return list;
+}
+
+QList<QLabel*> path_labels(const main_window& window) {
+    return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fixed_size_and_title() {
+        scripted_dialogs dialogs;
+        main_window window(dialogs);
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("Tarvolo Chants Tool"));
+        QCOMPARE(window.size(), QSize(400, 200));
+        QCOMPARE(window.minimumSize(), QSize(400, 200));
+        QCOMPARE(window.maximumSize(), QSize(400, 200));
+        window.resize(600, 300);
+        QCOMPARE(window.size(), QSize(400, 200));
+    }
+
+    void widgets_data() {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("top_left");
+        QTest::newRow("my_btn2") << "my_btn2" << "Importar mapa de canticos" << QPoint(10, 160);
+        QTest::newRow("my_btn1") << "my_btn1" << "Crear mapa de canticos" << QPoint(250, 160);
+        QTest::newRow("checkbox_backup")
+            << "checkbox_backup" << "Hacer backup de Tarvolo.exe" << QPoint(60, 135);
+    }
+
+    void widgets() {
+        QFETCH(QString, widget);
+        QFETCH(QString, text);
+        QFETCH(QPoint, top_left);
+        scripted_dialogs dialogs;
+        main_window window(dialogs);
+        window.show();
+        QAbstractButton* button = widget == "my_btn2"   ? window.my_btn2()
+                                  : widget == "my_btn1" ? static_cast<QAbstractButton*>(window.my_btn1())
+                                                        : window.checkbox_backup();
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->pos(), top_left);
+        QCOMPARE(button->size(), button->sizeHint());
+        QVERIFY(button->isVisible());
+    }
+
+    void select_button_is_centred() {
+        scripted_dialogs dialogs;
+        main_window window(dialogs);
+        window.show();
+        QPushButton* button = window.my_btn();
+        QCOMPARE(button->text(), QString("Selecciona el ejecutable Tarvolo.exe"));
+        QCOMPARE(button->size(), button->sizeHint());
+        const QRectF area(button->geometry());
+        QVERIFY2(qAbs(area.center().x() - 200) <= 1 && qAbs(area.center().y() - 100) <= 1,
+                 qPrintable(QString("centre at %1,%2").arg(area.center().x()).arg(area.center().y())));
+    }
+
+    void starts_with_nothing_selected() {
+        scripted_dialogs dialogs;
+        main_window window(dialogs);
+        window.show();
+        QVERIFY(window.filename().empty());
+        QCOMPARE(window.backup_check(), 0);
+        QVERIFY(!window.checkbox_backup()->isChecked());
+        for (QLabel* label : path_labels(window)) {
+            QVERIFY(!label->isVisible());
+        }
+    }
+
+    void choosing_replaces_the_label_and_cancelling_empties_it() {
+        scripted_dialogs dialogs;
+        dialogs.answers = {"/games/first/Tarvolo.exe", "/games/second/Tarvolo.exe", ""};
+        main_window window(dialogs);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QCOMPARE(path_labels(window).size(), 1);
+        QCOMPARE(window.my_label()->text(), QString("/games/second/Tarvolo.exe"));
+        QCOMPARE(window.my_label()->pos(), QPoint(60, 115));
+        QVERIFY(window.my_label()->isVisible());
+        QCOMPARE(window.filename(), std::filesystem::path("/games/second/Tarvolo.exe"));
+
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QCOMPARE(path_labels(window).size(), 1);
+        QCOMPARE(window.my_label()->text(), QString());
+        QVERIFY(window.filename().empty());
+
+        QCOMPARE(dialogs.requests.size(), size_t(3));
+        QCOMPARE(QString::fromStdString(dialogs.requests[0].title), QString("Select a file"));
+        QCOMPARE(QString::fromStdString(dialogs.requests[0].start_folder), QString("."));
+        QCOMPARE(QString::fromStdString(dialogs.requests[0].filter.label),
+                 QString("Tarvolo Executable"));
+        QCOMPARE(QString::fromStdString(dialogs.requests[0].filter.pattern), QString("*.exe"));
+    }
+
+    void map_buttons_ask_for_the_executable_first() {
+        scratch_dir dir;
+        scripted_dialogs dialogs;
+        dialogs.answers = {"map.csv"};
+        main_window window(dialogs);
+        window.show();
+        QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
+        QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
+        const std::string ask = "info: Seleccione primero el ejecutable de Tarvolo";
+        QCOMPARE(qt_list(dialogs.boxes), qt_list({ask, ask}));
+        QVERIFY(dialogs.requests.empty());
+        QVERIFY(std::filesystem::is_empty(dir.path()));
+    }
+
+    // The whole road: choose, export, edit, tick the backup, import.
+    void export_then_import_with_backup() {
+        scratch_dir dir;
+        std::filesystem::create_directory("games");
+        make_executable("games/Tarvolo.exe");
+        const std::string original = read_file("games/Tarvolo.exe");
+        scripted_dialogs dialogs;
+        dialogs.answers = {dir.path() / "games" / "Tarvolo.exe", "edited.csv"};
+        main_window window(dialogs);
+        window.show();
+
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
+        std::string map = read_file("Tarvolo chants map.csv");
+        QCOMPARE(std::count(map.begin(), map.end(), '\n'), 222L);
+        QVERIFY(map.rfind("Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n", 0) == 0);
+        write_file("edited.csv", "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n");
+
+        QTest::mouseClick(window.checkbox_backup(), Qt::LeftButton);
+        QCOMPARE(window.backup_check(), 1);
+        QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
+
+        QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: Mapa generado", "info: Mapa importado"}));
+        QCOMPARE(QString::fromStdString(dialogs.requests[1].title), QString("Select a CSV file"));
+        QVERIFY(read_file("Tarvolo.bak") == original);
+        const chant_table table = read_table("games/Tarvolo.exe", table_offset("games/Tarvolo.exe"));
+        QVERIFY(table[3] == (chant_entry{77, 1}));
+        QVERIFY(table[4] == sample_entry(4));
+    }
+
+    void malformed_map_shows_no_box_and_keeps_the_state() {
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        write_file("bad.csv", "Team ID,BIN ID,AFS FILE\r\n3,65536,\r\n");
+        scripted_dialogs dialogs;
+        dialogs.answers = {"Tarvolo.exe", "bad.csv"};
+        main_window window(dialogs);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QTest::mouseClick(window.checkbox_backup(), Qt::LeftButton);
+
+        std::ostringstream diagnostics;
+        std::streambuf* const saved = std::cerr.rdbuf(diagnostics.rdbuf());
+        QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
+        std::cerr.rdbuf(saved);
+
+        QVERIFY(dialogs.boxes.empty());
+        QCOMPARE(QString::fromStdString(diagnostics.str()),
+                 QString("map line 2: BIN ID \"65536\" is outside 0-65535\n"));
+        QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
+        QCOMPARE(window.backup_check(), 1);
+        QVERIFY(window.isVisible());
+    }
+
+    // The real box, closed by a timer once it is up.
+    void message_box_has_the_title_text_and_icon() {
+        QWidget parent;
+        qt_dialogs dialogs(&parent);
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        dialogs.show_error("Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos");
+        QCOMPARE(title, QString("Tarvolo Chants Tool"));
+        QCOMPARE(text, QString("Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos"));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

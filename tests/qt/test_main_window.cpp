@@ -18,7 +18,7 @@ namespace {
 
 // Answers the chooser from a script of paths and records every box.
 class scripted_dialogs : public user_dialogs {
-public:
+  public:
     void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
     void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
     std::filesystem::path choose_file(const open_file_request& request) override {
@@ -53,7 +53,7 @@ QList<QLabel*> path_labels(const main_window& window) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fixed_size_and_title() {
         scripted_dialogs dialogs;
         main_window window(dialogs);
@@ -70,10 +70,12 @@ private slots:
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("top_left");
-        QTest::newRow("my_btn2") << "my_btn2" << "Importar mapa de canticos" << QPoint(10, 160);
-        QTest::newRow("my_btn1") << "my_btn1" << "Crear mapa de canticos" << QPoint(250, 160);
-        QTest::newRow("checkbox_backup")
-            << "checkbox_backup" << "Hacer backup de Tarvolo.exe" << QPoint(60, 135);
+        QTest::newRow("my_btn2") << "my_btn2"
+                                 << "Importar mapa de canticos" << QPoint(10, 160);
+        QTest::newRow("my_btn1") << "my_btn1"
+                                 << "Crear mapa de canticos" << QPoint(250, 160);
+        QTest::newRow("checkbox_backup") << "checkbox_backup"
+                                         << "Hacer backup de Tarvolo.exe" << QPoint(60, 135);
     }
 
     void widgets() {
@@ -83,9 +85,10 @@ private slots:
         scripted_dialogs dialogs;
         main_window window(dialogs);
         window.show();
-        QAbstractButton* button = widget == "my_btn2"   ? window.my_btn2()
-                                  : widget == "my_btn1" ? static_cast<QAbstractButton*>(window.my_btn1())
-                                                        : window.checkbox_backup();
+        QAbstractButton* button = widget == "my_btn2" ? window.my_btn2()
+                                  : widget == "my_btn1"
+                                      ? static_cast<QAbstractButton*>(window.my_btn1())
+                                      : window.checkbox_backup();
         QCOMPARE(button->text(), text);
         QCOMPARE(button->pos(), top_left);
         QCOMPARE(button->size(), button->sizeHint());
@@ -100,8 +103,9 @@ private slots:
         QCOMPARE(button->text(), QString("Selecciona el ejecutable Tarvolo.exe"));
         QCOMPARE(button->size(), button->sizeHint());
         const QRectF area(button->geometry());
-        QVERIFY2(qAbs(area.center().x() - 200) <= 1 && qAbs(area.center().y() - 100) <= 1,
-                 qPrintable(QString("centre at %1,%2").arg(area.center().x()).arg(area.center().y())));
+        QVERIFY2(
+            qAbs(area.center().x() - 200) <= 1 && qAbs(area.center().y() - 100) <= 1,
+            qPrintable(QString("centre at %1,%2").arg(area.center().x()).arg(area.center().y())));
     }
 
     void starts_with_nothing_selected() {
@@ -181,7 +185,8 @@ private slots:
         QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: Mapa generado", "info: Mapa importado"}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title), QString("Select a CSV file"));
         QVERIFY(read_file("Tarvolo.bak") == original);
-        const chant_table table = read_table("games/Tarvolo.exe", table_offset("games/Tarvolo.exe"));
+        const chant_table table =
+            read_table("games/Tarvolo.exe", table_offset("games/Tarvolo.exe"));
         QVERIFY(table[3] == (chant_entry{77, 1}));
         QVERIFY(table[4] == sample_entry(4));
     }
@@ -226,9 +231,11 @@ private slots:
                 box->button(QMessageBox::Ok)->click();
             }
         });
-        dialogs.show_error("Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos");
+        dialogs.show_error(
+            "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos");
         QCOMPARE(title, QString("Tarvolo Chants Tool"));
-        QCOMPARE(text, QString("Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos"));
+        QCOMPARE(text, QString("Error al escribir en Tarvolo.exe\nejecute como administrador o "
+                               "revise los permisos"));
         QCOMPARE(icon, QMessageBox::Critical);
     }
 };

@@ -31,7 +31,9 @@ main_window::main_window()
     build();
 }
 
-main_window::main_window(user_dialogs& dialogs) : dialogs_(&dialogs) { build(); }
+main_window::main_window(user_dialogs& dialogs) : dialogs_(&dialogs) {
+    build();
+}
 
 main_window::~main_window() = default;
 
@@ -42,15 +44,19 @@ void main_window::build() {
     my_btn_ = new QPushButton(QString::fromUtf8(texts::select_exe_button), this);
     my_btn_->adjustSize();
     my_btn_->move((window_width - my_btn_->width()) / 2, (window_height - my_btn_->height()) / 2);
-    checkbox_backup_ = place(new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this), 60, 135);
+    checkbox_backup_ =
+        place(new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this), 60, 135);
     my_btn2_ = place(new QPushButton(QString::fromUtf8(texts::import_button), this), 10, 160);
     my_btn1_ = place(new QPushButton(QString::fromUtf8(texts::export_button), this), 250, 160);
     my_label_ = place(new QLabel(this), 60, 115);
     my_label_->hide();
 
-    connect(my_btn_, &QPushButton::clicked, this, [this] { run_guarded([this] { search_exe(); }); });
-    connect(my_btn1_, &QPushButton::clicked, this, [this] { run_guarded([this] { create_map(); }); });
-    connect(my_btn2_, &QPushButton::clicked, this, [this] { run_guarded([this] { import_map(); }); });
+    connect(my_btn_, &QPushButton::clicked, this,
+            [this] { run_guarded([this] { search_exe(); }); });
+    connect(my_btn1_, &QPushButton::clicked, this,
+            [this] { run_guarded([this] { create_map(); }); });
+    connect(my_btn2_, &QPushButton::clicked, this,
+            [this] { run_guarded([this] { import_map(); }); });
 }
 
 void main_window::search_exe() {
@@ -61,9 +67,13 @@ void main_window::search_exe() {
     my_label_->show();
 }
 
-void main_window::create_map() { tarvolo::create_map(filename_, *dialogs_); }
+void main_window::create_map() {
+    tarvolo::create_map(filename_, *dialogs_);
+}
 
-void main_window::import_map() { tarvolo::import_map(filename_, backup_check() == 1, *dialogs_); }
+void main_window::import_map() {
+    tarvolo::import_map(filename_, backup_check() == 1, *dialogs_);
+}
 
 // Nothing thrown may leave a slot. Malformed map data ends the import
 // without a box: the diagnostic goes to standard error only.

@@ -15,7 +15,7 @@ namespace tarvolo {
 // The tool's one window, 400 x 200 and fixed: the executable's chooser, the
 // path label under it, the backup box, and the import and export buttons.
 class main_window : public QWidget {
-public:
+  public:
     main_window();
     // With other dialogs in place of Qt's, for tests.
     explicit main_window(user_dialogs& dialogs);
@@ -34,7 +34,7 @@ public:
     QCheckBox* checkbox_backup() const { return checkbox_backup_; }
     QLabel* my_label() const { return my_label_; }
 
-private:
+  private:
     void build();
     void run_guarded(const std::function<void()>& operation);
 

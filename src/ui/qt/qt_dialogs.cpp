@@ -27,11 +27,11 @@ void qt_dialogs::show_error(const std::string& text) {
 }
 
 std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) {
-    const QString filter = QString::fromStdString(request.filter.label + " (" +
-                                                  request.filter.pattern + ")");
-    const QString chosen = QFileDialog::getOpenFileName(
-        parent_, QString::fromStdString(request.title),
-        QString::fromStdString(request.start_folder), filter);
+    const QString filter =
+        QString::fromStdString(request.filter.label + " (" + request.filter.pattern + ")");
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent_, QString::fromStdString(request.title),
+                                     QString::fromStdString(request.start_folder), filter);
     return chosen.isEmpty() ? std::filesystem::path() : to_path(chosen);
 }
 

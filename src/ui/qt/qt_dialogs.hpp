@@ -9,14 +9,14 @@ namespace tarvolo {
 // Message boxes and the file chooser through Qt's own dialogs, modal over
 // the window that owns them.
 class qt_dialogs : public user_dialogs {
-public:
+  public:
     explicit qt_dialogs(QWidget* parent) : parent_(parent) {}
 
     void show_information(const std::string& text) override;
     void show_error(const std::string& text) override;
     std::filesystem::path choose_file(const open_file_request& request) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

@@ -84,6 +84,8 @@ void main_window::run_guarded(const std::function<void()>& operation) {
         std::cerr << e.what() << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "tarvolo-chants-tool: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "tarvolo-chants-tool: unexpected failure" << std::endl;
     }
 }
 

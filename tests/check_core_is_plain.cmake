@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The core (chant table and chants map) uses the standard library only: no
 # window toolkit and no operating-system headers.
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/table/*" "${SOURCE_DIR}/src/map/*")

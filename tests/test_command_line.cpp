@@ -224,6 +224,38 @@ TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
     EXPECT_EQ(read_file("Before chants map.csv"), original);
 }
 
+// Windows paths reach the core as UTF-16 and never pass through a narrow
+// code page: a folder and a file named with non-ASCII letters work.
+TEST(CommandLineNonAsciiPaths, ExportImportAndBackup) {
+    scratch_dir dir;
+    const std::filesystem::path folder = std::filesystem::u8path(u8"Partidas \u00f1");
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    std::filesystem::create_directory(std::filesystem::u8path(u8"Juegos \u00e1\u00e9"));
+    const std::filesystem::path exe =
+        std::filesystem::u8path(u8"Juegos \u00e1\u00e9/Tarvolo \u00f1.exe");
+    make_executable(exe);
+    const std::string before = read_file(exe);
+    const std::filesystem::path map = std::filesystem::u8path(u8"Tarvolo \u00f1 chants map.csv");
+
+    auto run_native = [](std::vector<argument> args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        return run_command_line(args, out, err);
+    };
+    ASSERT_EQ(run_native({std::filesystem::path("export").native(), exe.native()}), 0);
+    std::string text = read_file(map);
+    const std::string first_row = "\r\n0,1000,0_sound.afs\r\n";
+    text.replace(text.find(first_row), first_row.size(), "\r\n0,7,x_text.afs\r\n");
+    write_file(map, text);
+    ASSERT_EQ(run_native({std::filesystem::path("import").native(),
+                          std::filesystem::path("--backup").native(), exe.native(), map.native()}),
+              0);
+    EXPECT_TRUE(read_file(std::filesystem::u8path(u8"Tarvolo \u00f1.bak")) == before);
+    EXPECT_EQ(read_entry(exe, table_offset(exe), 0), (chant_entry{7, 3}));
+    std::filesystem::current_path(dir.path());
+}
+
 #ifdef TARVOLO_CLI_PATH
 
 int exit_status_of(const std::string& command) {

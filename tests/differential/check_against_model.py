@@ -3,7 +3,10 @@
 maps and compares what it does with a small model of the tool's rules, read
 with Python's own csv module (the default dialect the map reader follows).
 
-usage: check_against_model.py TOOL [CASES] [SEED]
+usage: check_against_model.py TOOL [CASES] [SEED] [RUNNER]
+
+RUNNER runs the tool, for example wine for the Windows build. The files
+have non-ASCII names and lie in a folder with a non-ASCII name.
 """
 import csv
 import filecmp
@@ -155,14 +158,27 @@ def random_map(rng):
     return text.encode("latin-1")
 
 
+EXE = "Tarvolo \u00f1.exe"
+MAP = "Tarvolo \u00f1 chants map.csv"
+BACKUP = "Tarvolo \u00f1.bak"
+RUNNER = []
+
+
 def run(tool, args, cwd):
-    return subprocess.run([tool] + args, cwd=cwd, capture_output=True, timeout=60)
+    # Files rather than pipes: helper processes that Wine leaves running
+    # would hold a pipe open long after the tool has ended.
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        status = subprocess.run(RUNNER + [tool] + args, cwd=cwd, stdout=out, stderr=err,
+                                timeout=120).returncode
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(args, status, out.read(), err.read())
 
 
 def check_case(tool, rng, work):
     exe = random_exe(rng)
     map_bytes = random_map(rng)
-    exe.write(os.path.join(work, "Game.exe"))
+    exe.write(os.path.join(work, EXE))
     with open(os.path.join(work, "edit.csv"), "wb") as f:
         f.write(map_bytes)
 
@@ -172,23 +188,23 @@ def check_case(tool, rng, work):
     else:
         backup = False
 
-    result = run(tool, ["export", "Game.exe"], work)
+    result = run(tool, ["export", EXE], work)
     assert result.returncode == 0, result.stderr
-    with open(os.path.join(work, "Game chants map.csv"), "rb") as f:
+    with open(os.path.join(work, MAP), "rb") as f:
         assert f.read() == model_export(exe), "export differs"
 
     status, expected = model_import(exe, map_bytes)
-    result = run(tool, ["import"] + (["--backup"] if backup else []) + ["Game.exe", "edit.csv"], work)
+    result = run(tool, ["import"] + (["--backup"] if backup else []) + [EXE, "edit.csv"], work)
     assert result.returncode == status, (status, result.returncode, result.stderr, map_bytes)
-    after = Exe.read(os.path.join(work, "Game.exe"))
+    after = Exe.read(os.path.join(work, EXE))
     assert after == expected, ("import differs", map_bytes)
     assert after.blocks <= 64, "the import wrote outside the table"
     if backup:
-        copy = Exe.read(os.path.join(work, "Game.bak"))
+        copy = Exe.read(os.path.join(work, BACKUP))
         assert copy == exe, "backup differs"
-        assert filecmp.cmp(os.path.join(work, "Game.bak"), os.path.join(work, "Before.exe"),
+        assert filecmp.cmp(os.path.join(work, BACKUP), os.path.join(work, "Before.exe"),
                            shallow=False), "backup differs"
-        os.remove(os.path.join(work, "Game.bak"))
+        os.remove(os.path.join(work, BACKUP))
     if status == 3:
         assert result.stderr.startswith(b"map line "), result.stderr
         assert result.stderr.count(b"\n") == 1, result.stderr
@@ -200,7 +216,11 @@ def main():
     cases = int(sys.argv[2]) if len(sys.argv) > 2 else 200
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261215
     rng = random.Random(seed)
-    work = tempfile.mkdtemp(prefix="tarvolo-model-")
+    if len(sys.argv) > 4:
+        RUNNER.append(sys.argv[4])
+    top = tempfile.mkdtemp(prefix="tarvolo-model-")
+    work = os.path.join(top, "Partidas \u00f1")
+    os.mkdir(work)
     try:
         statuses = {}
         for case in range(cases):
@@ -211,7 +231,7 @@ def main():
                 print("case %d (seed %d) failed: %r" % (case, seed, failure.args))
                 return 1
     finally:
-        shutil.rmtree(work)
+        shutil.rmtree(top)
     print("%d cases agree with the model; exit statuses seen: %s" % (cases, dict(sorted(statuses.items()))))
     return 0
 

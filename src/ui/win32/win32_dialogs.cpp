@@ -1,0 +1,55 @@
+#include "win32_dialogs.hpp"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "texts.hpp"
+#include "wide_text.hpp"
+
+namespace tarvolo {
+
+namespace {
+
+void show_box(HWND owner, const std::string& text, UINT icon) {
+    MessageBoxW(owner, to_wide(text).c_str(), to_wide(texts::app_name).c_str(), MB_OK | icon);
+}
+
+}  // namespace
+
+void win32_dialogs::show_information(const std::string& text) {
+    show_box(owner_, text, MB_ICONINFORMATION);
+}
+
+void win32_dialogs::show_error(const std::string& text) {
+    show_box(owner_, text, MB_ICONERROR);
+}
+
+std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {
+    // The filter is pairs of label and pattern, each ended by a NUL, and one
+    // more NUL after the last pair.
+    std::wstring filter = to_wide(request.filter.label);
+    filter += L'\0';
+    filter += to_wide(request.filter.pattern);
+    filter += L'\0';
+    const std::wstring title = to_wide(request.title);
+    const std::wstring start_folder = to_wide(request.start_folder);
+    std::vector<wchar_t> chosen(32768, L'\0');
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = chosen.data();
+    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
+    dialog.lpstrInitialDir = start_folder.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog)) {
+        return {};
+    }
+    return std::filesystem::path(chosen.data());
+}
+
+}  // namespace tarvolo

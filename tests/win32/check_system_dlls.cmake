@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a program imports a DLL that Windows does not ship itself.
+set(system_dlls
+    kernel32.dll user32.dll gdi32.dll comdlg32.dll comctl32.dll advapi32.dll shell32.dll
+    msvcrt.dll ole32.dll)
+foreach(program IN LISTS PROGRAMS)
+    execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "cannot read ${program}")
+    endif()
+    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+    foreach(line IN LISTS imports)
+        string(REPLACE "DLL Name: " "" dll "${line}")
+        string(TOLOWER "${dll}" dll)
+        if(NOT dll IN_LIST system_dlls AND NOT dll MATCHES "^api-ms-win-")
+            message(FATAL_ERROR "${program} needs ${dll}")
+        endif()
+        message(STATUS "${program}: ${dll}")
+    endforeach()
+endforeach()

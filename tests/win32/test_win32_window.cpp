@@ -1,0 +1,196 @@
+#include <windows.h>
+
+#include <deque>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "main_window.hpp"
+
+namespace tarvolo {
+namespace {
+
+// Answers the chooser from a script of paths and records every box.
+class scripted_dialogs : public user_dialogs {
+  public:
+    void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
+    void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
+    std::filesystem::path choose_file(const open_file_request&) override {
+        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        return answer;
+    }
+
+    std::deque<std::filesystem::path> answers;
+    std::vector<std::string> boxes;
+};
+
+std::wstring text_of(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+RECT client_rect_of(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE text_extent(HWND control) {
+    const std::wstring text = text_of(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size;
+}
+
+int count_labels(HWND window) {
+    int labels = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        labels += GetDlgCtrlID(child) == control_id::my_label ? 1 : 0;
+    }
+    return labels;
+}
+
+class Win32Window : public ::testing::Test {
+  protected:
+    Win32Window() : window_(GetModuleHandleW(nullptr), &dialogs_) {
+        ShowWindow(window_.hwnd(), SW_SHOW);
+    }
+    HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
+    void click(int id) { SendMessageW(control(id), BM_CLICK, 0, 0); }
+
+    scripted_dialogs dialogs_;
+    win32_main_window window_;
+};
+
+TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
+    ASSERT_TRUE(window_.hwnd());
+    EXPECT_EQ(text_of(window_.hwnd()), L"Tarvolo Chants Tool");
+    RECT client;
+    GetClientRect(window_.hwnd(), &client);
+    EXPECT_EQ(client.right - client.left, 400);
+    EXPECT_EQ(client.bottom - client.top, 200);
+    const LONG style = GetWindowLongW(window_.hwnd(), GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "a sizing border lets the user resize";
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+}
+
+struct placed_control {
+    int id;
+    const wchar_t* text;
+    POINT top_left;
+};
+
+class Win32WindowControls : public Win32Window,
+                            public ::testing::WithParamInterface<placed_control> {};
+
+TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
+    HWND button = control(GetParam().id);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(text_of(button), GetParam().text);
+    const RECT rect = client_rect_of(button);
+    EXPECT_EQ(rect.left, GetParam().top_left.x);
+    EXPECT_EQ(rect.top, GetParam().top_left.y);
+    const SIZE text = text_extent(button);
+    EXPECT_GT(rect.right - rect.left, text.cx) << "the text must fit its control";
+    EXPECT_GE(rect.bottom - rect.top, text.cy);
+    EXPECT_TRUE(IsWindowVisible(button));
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Win32WindowControls,
+    ::testing::Values(placed_control{control_id::my_btn2, L"Importar mapa de canticos", {10, 160}},
+                      placed_control{control_id::my_btn1, L"Crear mapa de canticos", {250, 160}},
+                      placed_control{
+                          control_id::checkbox_backup, L"Hacer backup de Tarvolo.exe", {60, 135}}));
+
+TEST_F(Win32Window, SelectButtonIsCentred) {
+    HWND button = control(control_id::my_btn);
+    EXPECT_EQ(text_of(button), L"Selecciona el ejecutable Tarvolo.exe");
+    const RECT rect = client_rect_of(button);
+    EXPECT_LE(std::abs((rect.left + rect.right) - 400), 1);
+    EXPECT_LE(std::abs((rect.top + rect.bottom) - 200), 1);
+}
+
+TEST_F(Win32Window, StartsWithNothingSelectedAndTheBoxUnticked) {
+    EXPECT_TRUE(window_.filename().empty());
+    EXPECT_EQ(window_.backup_check(), 0);
+    EXPECT_EQ(count_labels(window_.hwnd()), 0);
+    click(control_id::checkbox_backup);
+    EXPECT_EQ(window_.backup_check(), 1);
+}
+
+TEST_F(Win32Window, ChoosingReplacesThePathLabel) {
+    dialogs_.answers = {L"C:\\games\\first\\Tarvolo.exe", L"C:\\Partidas \u00f1\\Tarvolo.exe", L""};
+    click(control_id::my_btn);
+    click(control_id::my_btn);
+    EXPECT_EQ(count_labels(window_.hwnd()), 1);
+    HWND label = control(control_id::my_label);
+    EXPECT_EQ(text_of(label), L"C:\\Partidas \u00f1\\Tarvolo.exe");
+    const RECT rect = client_rect_of(label);
+    EXPECT_EQ(rect.left, 60);
+    EXPECT_EQ(rect.top, 115);
+    click(control_id::my_btn);
+    EXPECT_EQ(count_labels(window_.hwnd()), 1);
+    EXPECT_EQ(text_of(control(control_id::my_label)), L"");
+    EXPECT_TRUE(window_.filename().empty());
+}
+
+// The real window with the system's own message box: pressing the export
+// button with nothing selected shows the information box, closed here by a
+// second thread once it is up.
+struct seen_box {
+    std::wstring title;
+    std::wstring text;
+    bool found = false;
+};
+
+DWORD WINAPI close_box_when_shown(void* parameter) {
+    auto* seen = static_cast<seen_box*>(parameter);
+    for (int attempt = 0; attempt < 200 && !seen->found; ++attempt) {
+        if (HWND box = FindWindowW(L"#32770", L"Tarvolo Chants Tool")) {
+            seen->title = text_of(box);
+            wchar_t text[256] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 256);
+            seen->text = text;
+            seen->found = true;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
+TEST(Win32WindowSystemBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
+    win32_main_window window(GetModuleHandleW(nullptr));
+    ShowWindow(window.hwnd(), SW_SHOW);
+    seen_box seen;
+    HANDLE closer = CreateThread(nullptr, 0, close_box_when_shown, &seen, 0, nullptr);
+    SendMessageW(GetDlgItem(window.hwnd(), control_id::my_btn1), BM_CLICK, 0, 0);
+    WaitForSingleObject(closer, 15000);
+    CloseHandle(closer);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.title, L"Tarvolo Chants Tool");
+    EXPECT_EQ(seen.text, L"Seleccione primero el ejecutable de Tarvolo");
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "archive_labels.hpp"
 #include "chant_table.hpp"
@@ -15,26 +16,42 @@ namespace tarvolo {
 namespace {
 
 // Each row reaches the file before the next one is made, so a failure leaves
-// the header and every finished row behind.
-void write_line(std::ofstream& map, const std::string& line) {
-    map.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (!map.flush()) {
-        throw io_failure("cannot write the chants map");
+// the header and every finished row behind, and never half a row.
+class map_writer {
+  public:
+    explicit map_writer(std::filesystem::path path)
+        : path_(std::move(path)), file_(path_, std::ios::binary | std::ios::trunc) {
+        if (!file_) {
+            throw io_failure("cannot create the chants map");
+        }
     }
-}
+
+    void append(const std::string& line) {
+        file_.write(line.data(), static_cast<std::streamsize>(line.size()));
+        if (!file_.flush()) {
+            file_.close();
+            std::error_code ignored;
+            std::filesystem::resize_file(path_, finished_, ignored);
+            throw io_failure("cannot write the chants map");
+        }
+        finished_ += line.size();
+    }
+
+  private:
+    std::filesystem::path path_;
+    std::ofstream file_;
+    std::uintmax_t finished_ = 0;
+};
 
 void write_map(const std::filesystem::path& exe) {
     const std::uint64_t offset = table_offset(exe);
-    std::ofstream map(map_file_name(exe), std::ios::binary | std::ios::trunc);
-    if (!map) {
-        throw io_failure("cannot create the chants map");
-    }
-    write_line(map, csv_line({"Team ID", "BIN ID", "AFS FILE"}));
+    map_writer map(map_file_name(exe));
+    map.append(csv_line({"Team ID", "BIN ID", "AFS FILE"}));
     const chant_table table = read_table(exe, offset);
     for (int team_id = 0; team_id < team_count; ++team_id) {
         const chant_entry& entry = table[team_id];
-        write_line(map, csv_line({std::to_string(team_id), std::to_string(entry.bin_id),
-                                  archive_label(entry.archive_index)}));
+        map.append(csv_line({std::to_string(team_id), std::to_string(entry.bin_id),
+                             archive_label(entry.archive_index)}));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "csv_reader.hpp"
 
+#include <algorithm>
+#include <exception>
+
 #include "failures.hpp"
 
 namespace tarvolo {
@@ -14,16 +17,22 @@ bool is_line_end(int c) {
 
 }  // namespace
 
+// Takes what the stream has at hand, waiting only when it has nothing, so a
+// map that arrives slowly (a pipe) is read row by row as it comes.
 bool csv_reader::fill() {
-    if (in_.eof()) {
-        return false;
-    }
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    if (in_.bad()) {
+    std::streambuf* source = in_.rdbuf();
+    try {
+        if (!source ||
+            std::char_traits<char>::eq_int_type(source->sgetc(), std::char_traits<char>::eof())) {
+            return false;
+        }
+        const std::streamsize ready = std::max<std::streamsize>(source->in_avail(), 1);
+        pos_ = 0;
+        end_ = static_cast<std::size_t>(
+            source->sgetn(buffer_.data(), std::min<std::streamsize>(ready, buffer_.size())));
+    } catch (const std::exception&) {
         throw io_failure("cannot read the chants map");
     }
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(in_.gcount());
     return end_ > 0;
 }
 

@@ -6,7 +6,9 @@ case "$1" in
 start)
     # Output to a file: the server and Wine's helpers outlive this script, and
     # a pipe they held would keep the test runner waiting.
-    log="${WINEPREFIX:-$HOME/.wine}.log"
+    prefix="${WINEPREFIX:-$HOME/.wine}"
+    log="$prefix.log"
+    mkdir -p "$prefix"
     wineserver -p >"$log" 2>&1 </dev/null
     wineboot --init >>"$log" 2>&1 </dev/null
     ;;

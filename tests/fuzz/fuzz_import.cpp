@@ -1,0 +1,164 @@
+// Feeds arbitrary bytes as a chants map to the import, against a small
+// executable that holds a whole table (or, by the first byte, one that ends
+// inside it), and checks what the import may and may not do to the file.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chant_table.hpp"
+#include "csv_reader.hpp"
+#include "failures.hpp"
+#include "import_map.hpp"
+
+namespace {
+
+using namespace tarvolo;
+
+// Bytes on either side of the table that the import must never touch.
+constexpr std::uint64_t guard = 64;
+const char* const exe_name = "fuzz.exe";
+const char* const map_name = "fuzz.csv";
+
+class no_dialogs : public user_dialogs {
+  public:
+    void show_information(const std::string&) override {}
+    void show_error(const std::string&) override {}
+    std::filesystem::path choose_file(const open_file_request&) override { return map_name; }
+};
+
+void fail(const char* what) {
+    std::fprintf(stderr, "fuzz_import: %s\n", what);
+    std::abort();
+}
+
+std::string initial_window(std::uint64_t length) {
+    std::string bytes(length, '\0');
+    for (std::uint64_t i = 0; i < length; ++i) {
+        bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    }
+    return bytes;
+}
+
+struct executable {
+    std::uint64_t size;
+    std::uint64_t window_start;  // the guard before the table
+    std::string window;          // guard, table, guard, as far as the file goes
+};
+
+executable make_executable(int kind) {
+    const std::uint64_t sizes[] = {short_build_size, other_build_offset + table_size + guard,
+                                   other_build_offset + table_size / 2};
+    executable exe;
+    exe.size = sizes[kind];
+    exe.window_start = table_offset_for_size(exe.size) - guard;
+    exe.window = initial_window(std::min(exe.size - exe.window_start, table_size + 2 * guard));
+    std::fstream file(exe_name, std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) {
+        std::ofstream(exe_name, std::ios::binary).flush();
+        file.open(exe_name, std::ios::in | std::ios::out | std::ios::binary);
+    }
+    file.close();
+    std::filesystem::resize_file(exe_name, exe.size);
+    file.open(exe_name, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(exe.window_start));
+    file.write(exe.window.data(), static_cast<std::streamsize>(exe.window.size()));
+    if (!file.flush()) {
+        fail("cannot prepare the executable");
+    }
+    return exe;
+}
+
+std::string read_window(const executable& exe) {
+    std::ifstream file(exe_name, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(exe.window_start));
+    std::string bytes(exe.window.size(), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// The model's own reading of a number: optional sign, digits, blanks around.
+std::optional<long long> number(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string core = text.substr(first, last - first + 1);
+    std::size_t digits = (core[0] == '+' || core[0] == '-') ? 1 : 0;
+    if (digits == core.size() || core.size() - digits > 18 ||
+        core.find_first_not_of("0123456789", digits) != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtoll(core.c_str(), nullptr, 10);
+}
+
+void put16(std::string& bytes, std::uint64_t pos, long long value) {
+    bytes[pos] = static_cast<char>(value & 0xFF);
+    bytes[pos + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// What the import must leave in the window: rows applied in order up to the
+// first one it cannot use.
+std::string expected_window(const executable& exe, const std::string& map) {
+    std::string window = exe.window;
+    const bool whole_table = exe.size >= exe.window_start + guard + table_size;
+    std::istringstream in(map);
+    csv_reader reader(in);
+    if (!reader.next_row()) {
+        return window;
+    }
+    while (const auto row = reader.next_row()) {
+        if (row->fields.size() < 3) {
+            break;
+        }
+        const auto team = number(row->fields[0]);
+        const auto bin = number(row->fields[1]);
+        if (!team || !bin || *team < 0 || *team > 220 || *bin < 0 || *bin > 65535 || !whole_table) {
+            break;
+        }
+        const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
+        long long index = 0;
+        for (int i = 0; i < 4; ++i) {
+            index = row->fields[2] == labels[i] ? i : index;
+        }
+        put16(window, guard + 4 * static_cast<std::uint64_t>(*team), *bin);
+        put16(window, guard + 4 * static_cast<std::uint64_t>(*team) + 2, index);
+    }
+    return window;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path work = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tarvolo-fuzz-" + std::to_string(std::rand()) + std::to_string(size_t(&guard)));
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        return dir;
+    }();
+    if (size == 0) {
+        return 0;
+    }
+    const executable exe = make_executable(data[0] % 3);
+    const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
+
+    no_dialogs dialogs;
+    try {
+        import_map(exe_name, false, dialogs);
+    } catch (const malformed_data&) {
+    }
+    if (std::filesystem::file_size(exe_name) != exe.size) {
+        fail("the executable changed its size");
+    }
+    if (read_window(exe) != expected_window(exe, map)) {
+        fail("the table does not hold what the map's rows say");
+    }
+    return 0;
+}

@@ -74,8 +74,10 @@ class WriteEntry : public ::testing::Test {
         before_ = read_file("game.exe");
     }
     void write(long long team_id, long long bin_id, long long archive_index) {
-        std::fstream file("game.exe", std::ios::in | std::ios::out | std::ios::binary);
-        write_entry(file, offset_, team_id, bin_id, archive_index);
+        std::filebuf file;
+        file.open("game.exe", std::ios::in | std::ios::out | std::ios::binary);
+        write_entry(file, {std::filesystem::file_size("game.exe"), offset_}, team_id, bin_id,
+                    archive_index);
     }
 
     scratch_dir dir_;

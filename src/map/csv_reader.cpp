@@ -79,6 +79,7 @@ std::optional<csv_row> csv_reader::next_row() {
         return row;
     }
     std::string field;
+    row.fields.reserve(4);
     auto end_field = [&] { row.fields.push_back(std::move(field)), field.clear(); };
     state s = state::start_field;
     for (;; c = get()) {

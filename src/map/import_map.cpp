@@ -13,16 +13,15 @@ namespace {
 // The executable is opened for this row alone and closed on every way out.
 void apply_row(const std::filesystem::path& exe, const csv_row& row) {
     const std::uint16_t archive_index = archive_index_of_row(row);
-    std::fstream file(exe, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file) {
+    std::filebuf file;
+    if (!file.open(exe, std::ios::in | std::ios::out | std::ios::binary)) {
         throw io_failure("cannot open the executable for writing");
     }
-    const std::uint64_t offset = table_offset_for_size(stream_size(file));
+    const table_location table = locate_table(file);
     const int team_id = team_id_of_row(row);
     const std::uint16_t bin_id = bin_id_of_row(row);
-    write_entry(file, offset, team_id, bin_id, archive_index);
-    file.close();
-    if (file.fail()) {
+    write_entry(file, table, team_id, bin_id, archive_index);
+    if (!file.close()) {
         throw io_failure("cannot close the executable");
     }
 }

@@ -65,12 +65,12 @@ long long number_in_range(const csv_row& row, std::size_t index, const char* nam
                           long long highest) {
     const std::string& text = field_of(row, index);
     const std::optional<long long> value = parse_whole_number(text);
-    const std::string quoted = std::string(name) + " \"" + printable(text) + "\"";
+    auto quoted = [&] { return std::string(name) + " \"" + printable(text) + "\""; };
     if (!value) {
-        throw_row_error(row, quoted + " is not a whole decimal number");
+        throw_row_error(row, quoted() + " is not a whole decimal number");
     }
     if (*value < 0 || *value > highest) {
-        throw_row_error(row, quoted + " is outside 0-" + std::to_string(highest));
+        throw_row_error(row, quoted() + " is outside 0-" + std::to_string(highest));
     }
     return *value;
 }

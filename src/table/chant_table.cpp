@@ -22,15 +22,6 @@ std::uint16_t field_at(const byte_string& table, std::size_t pos) {
     return static_cast<std::uint16_t>(to_dec(table.data() + first, last - first));
 }
 
-void seek_and_write(std::fstream& exe, std::uint64_t pos,
-                    const std::array<std::uint8_t, 2>& bytes) {
-    exe.seekp(static_cast<std::streamoff>(pos));
-    exe.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!exe) {
-        throw io_failure("cannot write the chant entry");
-    }
-}
-
 }  // namespace
 
 std::uint64_t table_offset_for_size(std::uint64_t file_size) {
@@ -59,29 +50,33 @@ chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
     return table;
 }
 
-std::uint64_t stream_size(std::fstream& file) {
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (!file || end < 0) {
+table_location locate_table(std::filebuf& exe) {
+    const std::streamoff end = exe.pubseekoff(0, std::ios::end, std::ios::in);
+    if (end < 0) {
         throw io_failure("cannot examine the executable");
     }
-    return static_cast<std::uint64_t>(end);
+    const auto size = static_cast<std::uint64_t>(end);
+    return {size, table_offset_for_size(size)};
 }
 
-void write_entry(std::fstream& exe, std::uint64_t offset, long long team_id, long long bin_id,
-                 long long archive_index) {
+void write_entry(std::filebuf& exe, const table_location& table, long long team_id,
+                 long long bin_id, long long archive_index) {
     if (team_id < 0 || team_id > last_team_id) {
         throw malformed_data("Team ID " + std::to_string(team_id) + " lies outside the table");
     }
     const auto bin_bytes = tobytes(bin_id);
     const auto index_bytes = tobytes(archive_index);
-    if (stream_size(exe) < offset + table_size) {
+    if (table.file_size < table.offset + table_size) {
         throw table_too_short("the executable ends before its chant table");
     }
-    const std::uint64_t pos = entry_position(offset, team_id);
-    seek_and_write(exe, pos, bin_bytes);
-    seek_and_write(exe, pos + 2, index_bytes);
-    if (!exe.flush()) {
+    // BIN ID at +0 and archive index at +2 go out in one positioned write:
+    // the same four bytes as two, and never half an entry.
+    const char entry[entry_size] = {
+        static_cast<char>(bin_bytes[0]), static_cast<char>(bin_bytes[1]),
+        static_cast<char>(index_bytes[0]), static_cast<char>(index_bytes[1])};
+    const auto pos = static_cast<std::streamoff>(entry_position(table.offset, team_id));
+    if (exe.pubseekpos(pos, std::ios::out) != pos || exe.sputn(entry, entry_size) != entry_size ||
+        exe.pubsync() != 0) {
         throw io_failure("cannot write the chant entry");
     }
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
+#include <fstream>
 
 namespace tarvolo {
 
@@ -46,16 +46,21 @@ chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, i
 // The whole table through one read, with the same rule for a short file.
 chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
 
+// Where the table lies in a file opened for update, from one size query
+// through its handle. Throws io_failure.
+struct table_location {
+    std::uint64_t file_size;
+    std::uint64_t offset;
+};
+table_location locate_table(std::filebuf& exe);
+
 // Writes entry `team_id` through a handle that the caller opened for update
 // and keeps closing. Checks everything before the first byte is written:
 // a Team ID outside the table or a value outside 16 bits throws
 // malformed_data; a file that ends before the table does throws
 // table_too_short, so the file's size never changes. Other failures throw
 // io_failure.
-void write_entry(std::fstream& exe, std::uint64_t offset, long long team_id, long long bin_id,
-                 long long archive_index);
-
-// The size of an open file, through its handle. Throws io_failure.
-std::uint64_t stream_size(std::fstream& file);
+void write_entry(std::filebuf& exe, const table_location& table, long long team_id,
+                 long long bin_id, long long archive_index);
 
 }  // namespace tarvolo

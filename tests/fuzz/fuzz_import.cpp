@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,8 +22,19 @@ using namespace tarvolo;
 
 // Bytes on either side of the table that the import must never touch.
 constexpr std::uint64_t guard = 64;
-const char* const exe_name = "fuzz.exe";
-const char* const map_name = "fuzz.csv";
+// The files lie in a folder of their own; the working directory stays as it
+// is, so the fuzzer's own relative paths keep working.
+const std::filesystem::path& work_dir() {
+    static const std::filesystem::path dir = [] {
+        auto made = std::filesystem::temp_directory_path() /
+                    ("tarvolo-fuzz-" + std::to_string(std::random_device()()));
+        std::filesystem::create_directories(made);
+        return made;
+    }();
+    return dir;
+}
+const std::filesystem::path exe_name = work_dir() / "fuzz.exe";
+const std::filesystem::path map_name = work_dir() / "fuzz.csv";
 
 class no_dialogs : public user_dialogs {
   public:
@@ -135,13 +147,6 @@ std::string expected_window(const executable& exe, const std::string& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path work = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("tarvolo-fuzz-" + std::to_string(std::rand()) + std::to_string(size_t(&guard)));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-        return dir;
-    }();
     if (size == 0) {
         return 0;
     }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Measures the tool side by side with its yardsticks and prints each goal's
+# ratio. Results (hyperfine's JSON and Markdown, Google Benchmark's JSON) go
+# to bench/results/.
+#   bench/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+results=$root/bench/results
+mkdir -p "$results"
+
+packages=(hyperfine time xvfb xdotool x11-utils)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target tarvolo-chants tarvolo-chants-tool bench_operations empty_qt_window
+cli=$root/build/default/src/ui/cli/tarvolo-chants
+gui=$root/build/default/src/ui/qt/tarvolo-chants-tool
+empty=$root/build/default/bench/empty_qt_window
+
+work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
+trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+truncate -s 22793412 Tarvolo.exe
+"$cli" export Tarvolo.exe >/dev/null
+cp "Tarvolo chants map.csv" full.csv
+
+echo "== Google Benchmark, in process"
+"$root/build/default/bench/bench_operations" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_out="$results/operations.json" \
+    --benchmark_out_format=json
+
+echo "== Command-line tool against its own start-up"
+hyperfine -N --warmup 50 --runs 1000 \
+    --export-json "$results/cli.json" --export-markdown "$results/cli.md" \
+    -n startup "$cli --version" \
+    -n export "$cli export Tarvolo.exe" \
+    -n import "$cli import Tarvolo.exe full.csv"
+
+echo "== Import with backup against a copy in 4096-byte blocks"
+hyperfine -N --warmup 5 --runs 100 \
+    --export-json "$results/backup.json" --export-markdown "$results/backup.md" \
+    -n "import --backup" "$cli import --backup Tarvolo.exe full.csv" \
+    -n "dd bs=4096" "dd if=Tarvolo.exe of=copy.bin bs=4096"
+
+echo "== Time to a mapped window, on Xvfb"
+display=:$((150 + RANDOM % 50))
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display hyperfine --warmup 3 --runs 30 \
+    --export-json "$results/window.json" --export-markdown "$results/window.md" \
+    -n "tarvolo-chants-tool" "$root/bench/time_to_window.sh 'Tarvolo Chants Tool' $gui" \
+    -n "empty Qt window" "$root/bench/time_to_window.sh 'Empty Qt Window' $empty"
+
+echo "== Peak memory of the command-line tool (KiB)"
+: >"$results/memory.txt"
+for command in "--version" "export Tarvolo.exe" "import Tarvolo.exe full.csv" \
+    "import --backup Tarvolo.exe full.csv"; do
+    # shellcheck disable=SC2086
+    kib=$(/usr/bin/time -f %M "$cli" $command 2>&1 >/dev/null | tail -1)
+    echo "$command: $kib" | tee -a "$results/memory.txt"
+done
+
+python3 - "$results" <<'PY'
+import json, sys
+results = sys.argv[1]
+def means(name):
+    return {r["command"]: r["mean"] for r in json.load(open("%s/%s.json" % (results, name)))["results"]}
+cli, backup, window = means("cli"), means("backup"), means("window")
+peak = max(int(line.rsplit(":", 1)[1]) for line in open(results + "/memory.txt"))
+goals = [
+    ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
+    ("import / CLI start-up", cli["import"] / cli["startup"], 2.0),
+    ("import --backup / dd bs=4096", backup["import --backup"] / backup["dd bs=4096"], 1.2),
+    ("window / empty Qt window", window["tarvolo-chants-tool"] / window["empty Qt window"], 1.2),
+    ("CLI peak memory / 10 MiB", peak / 10240, 1.0),
+]
+print("\n== Goals")
+for name, ratio, limit in goals:
+    print("%-32s %6.2f  (goal < %.1f)  %s" % (name, ratio, limit, "met" if ratio < limit else "NOT met"))
+PY

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,23 +42,27 @@ std::filesystem::path make_executable(const std::filesystem::path& file,
                                       std::uint64_t size = short_build_size + 1);
 chant_entry sample_entry(int team_id);
 
-// Stands in for the window: records the boxes and answers the chooser.
+// Stands in for the window: records the boxes and answers the chooser from
+// a script of paths, the last of which stays the answer once reached (an
+// empty path is a cancel).
 class recording_dialogs : public user_dialogs {
   public:
-    explicit recording_dialogs(std::filesystem::path answer = {}) : answer_(std::move(answer)) {}
+    explicit recording_dialogs(std::filesystem::path answer = {}) : answers{std::move(answer)} {}
 
     void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
     void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
     std::filesystem::path choose_file(const open_file_request& request) override {
         requests.push_back(request);
-        return answer_;
+        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
+        if (answers.size() > 1) {
+            answers.pop_front();
+        }
+        return answer;
     }
 
+    std::deque<std::filesystem::path> answers;
     std::vector<std::string> boxes;
     std::vector<open_file_request> requests;
-
-  private:
-    std::filesystem::path answer_;
 };
 
 }  // namespace tarvolo::testing

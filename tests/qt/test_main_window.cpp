@@ -16,26 +16,6 @@ using namespace tarvolo::testing;
 
 namespace {
 
-// Answers the chooser from a script of paths and records every box.
-class scripted_dialogs : public user_dialogs {
-  public:
-    void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
-    void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
-    std::filesystem::path choose_file(const open_file_request& request) override {
-        requests.push_back(request);
-        if (answers.empty()) {
-            return {};
-        }
-        std::filesystem::path answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<std::filesystem::path> answers;
-    std::vector<std::string> boxes;
-    std::vector<open_file_request> requests;
-};
-
 QStringList qt_list(const std::vector<std::string>& items) {
     QStringList list;
     for (const std::string& item : items) {
@@ -55,7 +35,7 @@ class MainWindowTest : public QObject {
 
   private slots:
     void fixed_size_and_title() {
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
         QCOMPARE(window.windowTitle(), QString("Tarvolo Chants Tool"));
@@ -82,7 +62,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, widget);
         QFETCH(QString, text);
         QFETCH(QPoint, top_left);
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
         QAbstractButton* button = widget == "my_btn2" ? window.my_btn2()
@@ -96,7 +76,7 @@ class MainWindowTest : public QObject {
     }
 
     void select_button_is_centred() {
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
         QPushButton* button = window.my_btn();
@@ -109,7 +89,7 @@ class MainWindowTest : public QObject {
     }
 
     void starts_with_nothing_selected() {
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
         QVERIFY(window.filename().empty());
@@ -121,7 +101,7 @@ class MainWindowTest : public QObject {
     }
 
     void choosing_replaces_the_label_and_cancelling_empties_it() {
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         dialogs.answers = {"/games/first/Tarvolo.exe", "/games/second/Tarvolo.exe", ""};
         main_window window(dialogs);
         window.show();
@@ -148,7 +128,7 @@ class MainWindowTest : public QObject {
 
     void map_buttons_ask_for_the_executable_first() {
         scratch_dir dir;
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         dialogs.answers = {"map.csv"};
         main_window window(dialogs);
         window.show();
@@ -166,7 +146,7 @@ class MainWindowTest : public QObject {
         std::filesystem::create_directory("games");
         make_executable("games/Tarvolo.exe");
         const std::string original = read_file("games/Tarvolo.exe");
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         dialogs.answers = {dir.path() / "games" / "Tarvolo.exe", "edited.csv"};
         main_window window(dialogs);
         window.show();
@@ -195,7 +175,7 @@ class MainWindowTest : public QObject {
         scratch_dir dir;
         make_executable("Tarvolo.exe");
         write_file("bad.csv", "Team ID,BIN ID,AFS FILE\r\n3,65536,\r\n");
-        scripted_dialogs dialogs;
+        recording_dialogs dialogs;
         dialogs.answers = {"Tarvolo.exe", "bad.csv"};
         main_window window(dialogs);
         window.show();

@@ -6,26 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "main_window.hpp"
+#include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
 
-// Answers the chooser from a script of paths and records every box.
-class scripted_dialogs : public user_dialogs {
-  public:
-    void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
-    void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
-    std::filesystem::path choose_file(const open_file_request&) override {
-        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
-        if (!answers.empty()) {
-            answers.pop_front();
-        }
-        return answer;
-    }
-
-    std::deque<std::filesystem::path> answers;
-    std::vector<std::string> boxes;
-};
+using testing::recording_dialogs;
 
 std::wstring text_of(HWND window) {
     wchar_t text[512] = {};
@@ -68,7 +54,7 @@ class Win32Window : public ::testing::Test {
     HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
     void click(int id) { SendMessageW(control(id), BM_CLICK, 0, 0); }
 
-    scripted_dialogs dialogs_;
+    recording_dialogs dialogs_;
     win32_main_window window_;
 };
 

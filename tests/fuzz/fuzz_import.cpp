@@ -25,13 +25,19 @@ constexpr std::uint64_t guard = 64;
 // The files lie in a folder of their own; the working directory stays as it
 // is, so the fuzzer's own relative paths keep working.
 const std::filesystem::path& work_dir() {
-    static const std::filesystem::path dir = [] {
-        auto made = std::filesystem::temp_directory_path() /
-                    ("tarvolo-fuzz-" + std::to_string(std::random_device()()));
-        std::filesystem::create_directories(made);
+    // Never destroyed, so the clean-up at exit can still use it.
+    static const auto* const dir = [] {
+        auto* made =
+            new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                      ("tarvolo-fuzz-" + std::to_string(std::random_device()())));
+        std::filesystem::create_directories(*made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(work_dir(), ignored);
+        });
         return made;
     }();
-    return dir;
+    return *dir;
 }
 const std::filesystem::path exe_name = work_dir() / "fuzz.exe";
 const std::filesystem::path map_name = work_dir() / "fuzz.csv";

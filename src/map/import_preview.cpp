@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "failures.hpp"
-#include "file_reading.hpp"
 #include "import_map.hpp"
 #include "map_rows.hpp"
 
@@ -11,12 +10,10 @@ namespace tarvolo {
 
 preview_outcome import_preview::run(const std::filesystem::path& exe,
                                     const std::filesystem::path& map) {
-    std::uint64_t size = 0;
-    std::uint64_t offset = 0;
+    table_location table{};
     try {
-        size = file_size_of(exe);
-        offset = table_offset_for_size(size);
-        before_ = read_table(exe, offset);
+        table = locate_table(exe);
+        before_ = read_table(exe, table.offset);
         after_ = before_;
     } catch (const io_failure&) {
         return preview_outcome::executable_unreadable;
@@ -38,7 +35,7 @@ preview_outcome import_preview::run(const std::filesystem::path& exe,
         const std::uint16_t archive_index = archive_index_of_row(*row);
         const int team_id = team_id_of_row(*row);
         const std::uint16_t bin_id = bin_id_of_row(*row);
-        if (size < offset + table_size) {
+        if (!table.holds_whole_table()) {
             return preview_outcome::executable_too_short;
         }
         after_[team_id] = {bin_id, archive_index};

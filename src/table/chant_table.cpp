@@ -29,7 +29,7 @@ std::uint64_t table_offset_for_size(std::uint64_t file_size) {
 }
 
 std::uint64_t table_offset(const std::filesystem::path& exe) {
-    return table_offset_for_size(file_size_of(exe));
+    return locate_table(exe).offset;
 }
 
 chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, int team_id) {
@@ -59,6 +59,11 @@ table_location locate_table(std::filebuf& exe) {
     return {size, table_offset_for_size(size)};
 }
 
+table_location locate_table(const std::filesystem::path& exe) {
+    const std::uint64_t size = file_size_of(exe);
+    return {size, table_offset_for_size(size)};
+}
+
 void write_entry(std::filebuf& exe, const table_location& table, long long team_id,
                  long long bin_id, long long archive_index) {
     if (team_id < 0 || team_id > last_team_id) {
@@ -66,7 +71,7 @@ void write_entry(std::filebuf& exe, const table_location& table, long long team_
     }
     const auto bin_bytes = tobytes(bin_id);
     const auto index_bytes = tobytes(archive_index);
-    if (table.file_size < table.offset + table_size) {
+    if (!table.holds_whole_table()) {
         throw table_too_short("the executable ends before its chant table");
     }
     // BIN ID at +0 and archive index at +2 go out in one positioned write:

@@ -51,8 +51,12 @@ chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
 struct table_location {
     std::uint64_t file_size;
     std::uint64_t offset;
+
+    bool holds_whole_table() const { return file_size >= offset + table_size; }
 };
 table_location locate_table(std::filebuf& exe);
+// The same from the file's path, through the file system.
+table_location locate_table(const std::filesystem::path& exe);
 
 // Writes entry `team_id` through a handle that the caller opened for update
 // and keeps closing. Checks everything before the first byte is written:

@@ -1,10 +1,9 @@
 #include "main_window.hpp"
 
-#include <exception>
 #include <iostream>
 
 #include "create_map.hpp"
-#include "failures.hpp"
+#include "guarded_operation.hpp"
 #include "import_map.hpp"
 #include "path_text.hpp"
 #include "qt_dialogs.hpp"
@@ -52,11 +51,11 @@ void main_window::build() {
     my_label_->hide();
 
     connect(my_btn_, &QPushButton::clicked, this,
-            [this] { run_guarded([this] { search_exe(); }); });
+            [this] { run_guarded([this] { search_exe(); }, std::cerr); });
     connect(my_btn1_, &QPushButton::clicked, this,
-            [this] { run_guarded([this] { create_map(); }); });
+            [this] { run_guarded([this] { create_map(); }, std::cerr); });
     connect(my_btn2_, &QPushButton::clicked, this,
-            [this] { run_guarded([this] { import_map(); }); });
+            [this] { run_guarded([this] { import_map(); }, std::cerr); });
 }
 
 void main_window::search_exe() {
@@ -73,20 +72,6 @@ void main_window::create_map() {
 
 void main_window::import_map() {
     tarvolo::import_map(filename_, backup_check() == 1, *dialogs_);
-}
-
-// Nothing thrown may leave a slot. Malformed map data ends the import
-// without a box: the diagnostic goes to standard error only.
-void main_window::run_guarded(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const malformed_data& e) {
-        std::cerr << e.what() << std::endl;
-    } catch (const std::exception& e) {
-        std::cerr << "tarvolo-chants-tool: " << e.what() << std::endl;
-    } catch (...) {
-        std::cerr << "tarvolo-chants-tool: unexpected failure" << std::endl;
-    }
 }
 
 }  // namespace tarvolo

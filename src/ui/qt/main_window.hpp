@@ -36,7 +36,6 @@ class main_window : public QWidget {
 
   private:
     void build();
-    void run_guarded(const std::function<void()>& operation);
 
     std::unique_ptr<user_dialogs> own_dialogs_;
     user_dialogs* dialogs_;

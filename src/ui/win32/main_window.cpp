@@ -1,11 +1,10 @@
 #include "main_window.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <exception>
+#include <iostream>
 
 #include "create_map.hpp"
-#include "failures.hpp"
+#include "guarded_operation.hpp"
 #include "import_map.hpp"
 #include "texts.hpp"
 #include "wide_text.hpp"
@@ -99,13 +98,13 @@ LRESULT win32_main_window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (HIWORD(wparam) == BN_CLICKED) {
                 switch (LOWORD(wparam)) {
                     case control_id::my_btn:
-                        run_guarded(&win32_main_window::search_exe);
+                        run_command(&win32_main_window::search_exe);
                         return 0;
                     case control_id::my_btn1:
-                        run_guarded(&win32_main_window::create_map);
+                        run_command(&win32_main_window::create_map);
                         return 0;
                     case control_id::my_btn2:
-                        run_guarded(&win32_main_window::import_map);
+                        run_command(&win32_main_window::import_map);
                         return 0;
                 }
             }
@@ -193,18 +192,8 @@ void win32_main_window::import_map() {
     tarvolo::import_map(filename_, backup_check() == 1, *dialogs_);
 }
 
-// Nothing thrown may leave the window procedure. Malformed map data ends the
-// import without a box; its diagnostic goes to standard error.
-void win32_main_window::run_guarded(void (win32_main_window::*operation)()) {
-    try {
-        (this->*operation)();
-    } catch (const malformed_data& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tarvolo-chants-tool: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "tarvolo-chants-tool: unexpected failure\n");
-    }
+void win32_main_window::run_command(void (win32_main_window::*operation)()) {
+    run_guarded([this, operation] { (this->*operation)(); }, std::cerr);
 }
 
 }  // namespace tarvolo

@@ -47,7 +47,8 @@ class win32_main_window {
     SIZE button_size(const std::wstring& text) const;
     SIZE checkbox_size(const std::wstring& text) const;
     void place_label(const std::wstring& text);
-    void run_guarded(void (win32_main_window::*operation)());
+    // Nothing thrown leaves the window procedure.
+    void run_command(void (win32_main_window::*operation)());
 
     HINSTANCE instance_;
     std::unique_ptr<user_dialogs> own_dialogs_;

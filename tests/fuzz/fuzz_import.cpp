@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a chants map to the import, against a small
 // executable that holds a whole table (or, by the first byte, one that ends
 // inside it), and checks what the import may and may not do to the file.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -107,12 +108,19 @@ std::optional<long long> number(const std::string& text) {
         return std::nullopt;
     }
     const std::string core = text.substr(first, last - first + 1);
-    std::size_t digits = (core[0] == '+' || core[0] == '-') ? 1 : 0;
-    if (digits == core.size() || core.size() - digits > 18 ||
-        core.find_first_not_of("0123456789", digits) != std::string::npos) {
+    const std::size_t sign = (core[0] == '+' || core[0] == '-') ? 1 : 0;
+    if (sign == core.size() || core.find_first_not_of("0123456789", sign) != std::string::npos) {
         return std::nullopt;
     }
-    return std::strtoll(core.c_str(), nullptr, 10);
+    // Leading zeros are allowed in any number; past them, 18 digits always
+    // fit, and more are out of every range the map uses.
+    const std::size_t significant = std::min(core.find_first_not_of('0', sign), core.size());
+    if (core.size() - significant > 18) {
+        return std::nullopt;
+    }
+    const long long magnitude =
+        significant == core.size() ? 0 : std::strtoll(core.c_str() + significant, nullptr, 10);
+    return core[0] == '-' ? -magnitude : magnitude;
 }
 
 void put16(std::string& bytes, std::uint64_t pos, long long value) {

@@ -11,11 +11,8 @@
 #include "failures.hpp"
 #include "import_map.hpp"
 #include "import_preview.hpp"
+#include "tarvolo/version.hpp"
 #include "texts.hpp"
-
-#ifndef TARVOLO_VERSION
-#define TARVOLO_VERSION "0.0.0"
-#endif
 
 namespace tarvolo {
 
@@ -138,7 +135,7 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
         return exit_status::success;
     }
     if (args.size() == 1 && is(args[0], "--version")) {
-        out << "tarvolo-chants " << TARVOLO_VERSION << '\n';
+        out << "tarvolo-chants " << release::version << '\n';
         return exit_status::success;
     }
     const std::optional<command> cmd = parse(args);

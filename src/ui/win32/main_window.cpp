@@ -24,12 +24,22 @@ constexpr int button_padding_x = 10;
 constexpr int button_padding_y = 5;
 constexpr int check_gap = 4;
 
+// Icon 1 of the program's resources, at the size Windows asks for; none when
+// the program carries no icon (the tests), and Windows then draws its own.
+HICON program_icon(HINSTANCE instance, int width_metric, int height_metric) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(width_metric),
+                                         GetSystemMetrics(height_metric), LR_DEFAULTCOLOR));
+}
+
 void register_class(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hIcon = program_icon(instance, SM_CXICON, SM_CYICON);
+    wc.hIconSm = program_icon(instance, SM_CXSMICON, SM_CYSMICON);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = window_class;
     RegisterClassExW(&wc);  // fails harmlessly when already registered

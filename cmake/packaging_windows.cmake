@@ -1,0 +1,31 @@
+# The Windows layout: both programs side by side with the texts a Windows
+# user opens, all in one folder (the zip's, or the installer's).
+install(TARGETS tarvolo-chants tarvolo-chants-tool RUNTIME DESTINATION .)
+foreach(text README LEEME)
+    configure_file(data/windows/${text}.txt.in ${generated}/${text}.txt @ONLY NEWLINE_STYLE CRLF)
+endforeach()
+configure_file(LICENSE ${generated}/LICENSE.txt COPYONLY)
+file(READ ${generated}/LICENSE.txt licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${generated}/LICENSE.txt "${licence}")
+install(FILES ${generated}/README.txt ${generated}/LEEME.txt ${generated}/LICENSE.txt
+    DESTINATION .)
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${TARVOLO_PRODUCT_NAME})
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${TARVOLO_PRODUCT_NAME})
+set(CPACK_PACKAGE_EXECUTABLES tarvolo-chants-tool ${TARVOLO_PRODUCT_NAME})
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME ${TARVOLO_PRODUCT_NAME})
+set(CPACK_NSIS_DISPLAY_NAME ${TARVOLO_PRODUCT_NAME})
+set(CPACK_NSIS_MUI_ICON ${TARVOLO_ICON_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${TARVOLO_ICON_ICO})
+set(CPACK_NSIS_INSTALLED_ICON_NAME tarvolo-chants-tool.exe)
+set(CPACK_NSIS_URL_INFO_ABOUT ${TARVOLO_HOMEPAGE})
+set(CPACK_NSIS_CONTACT ${TARVOLO_CONTACT})
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# A 64-bit installer for 64-bit programs; it also runs where Windows (or Wine)
+# has no 32-bit layer.
+set(CPACK_NSIS_DEFINES "Unicode true\n  Target amd64-unicode")

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Checks the release packages in dist/ the way their users meet them.
+
+    check_packages.py DIST
+
+The Debian package is linted, unpacked and run; the Windows zip is listed;
+both Windows programs are read for their version and icon; the installer is
+run silently under Wine in a private prefix, its programs run, and its
+uninstaller removes them. Windows show their icons on the X display in
+DISPLAY (run this under xvfb-run).
+"""
+
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+DIST = Path(sys.argv.pop(1) if len(sys.argv) > 1 else ROOT / "dist").resolve()
+VERSION = re.search(r"project\(\s*\w+\s+VERSION\s+([0-9.]+)",
+                    (ROOT / "CMakeLists.txt").read_text()).group(1)
+APP_ID = re.search(r'set\(TARVOLO_APP_ID\s+"([^"]+)"\)',
+                   (ROOT / "CMakeLists.txt").read_text()).group(1)
+
+DEB = DIST / f"tarvolo-chants-tool_{VERSION}_amd64.deb"
+ZIP = DIST / f"tarvolo-chants-tool-{VERSION}-win64.zip"
+SETUP = DIST / f"tarvolo-chants-tool-{VERSION}-win64-setup.exe"
+WINDOWS_PROGRAMS = ["tarvolo-chants-tool.exe", "tarvolo-chants.exe"]
+WINDOWS_FILES = WINDOWS_PROGRAMS + ["README.txt", "LEEME.txt", "LICENSE.txt"]
+WINDOW_TITLE = "Tarvolo Chants Tool"
+
+
+def run(*command, **options):
+    options.setdefault("capture_output", True)
+    options.setdefault("text", True)
+    options.setdefault("timeout", 300)
+    return subprocess.run([str(part) for part in command], **options)
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.2)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def window_icon_of(title, process, seconds=60):
+    """The _NET_WM_ICON property of the first window with `title`, as xprop
+    prints it, once the window is mapped; the process is ended afterwards."""
+    try:
+        found = []
+
+        def window_is_up():
+            if process.poll() is not None:
+                raise AssertionError(f"the program ended with status {process.returncode}")
+            result = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
+            found[:] = result.stdout.split()
+            return bool(found)
+
+        wait_for(window_is_up, seconds, f'the window "{title}"')
+        return run("xprop", "-id", found[0], "_NET_WM_ICON").stdout
+    finally:
+        process.kill()
+        process.wait()
+
+
+def assert_icon_set(case, xprop_output):
+    # xprop prints "_NET_WM_ICON(CARDINAL) = \tIcon (16 x 16): ..." when set
+    # and "_NET_WM_ICON:  not found." when not.
+    case.assertIn("_NET_WM_ICON(CARDINAL)", xprop_output)
+    case.assertRegex(xprop_output, r"Icon \(\d+ x \d+\)")
+
+
+class Checksums(unittest.TestCase):
+    def test_sums_list_every_package_and_match(self):
+        sums = {}
+        for line in (DIST / "SHA256SUMS").read_text().splitlines():
+            digest, name = line.split(maxsplit=1)
+            sums[name.lstrip("*")] = digest
+        self.assertEqual(sorted(sums), sorted(p.name for p in (DEB, ZIP, SETUP)))
+        for name, digest in sums.items():
+            self.assertEqual(hashlib.sha256((DIST / name).read_bytes()).hexdigest(), digest, name)
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tree = Path(tempfile.mkdtemp(prefix="deb-"))
+        result = run("dpkg-deb", "-x", DEB, cls.tree)
+        assert result.returncode == 0, result.stderr
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tree)
+
+    def test_lintian_finds_no_error_or_warning(self):
+        result = run("lintian", "--allow-root", "--fail-on", "error,warning", DEB)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_control_names_maintainer_section_and_found_dependencies(self):
+        control = run("dpkg-deb", "-f", DEB).stdout
+        self.assertRegex(control, r"(?m)^Maintainer: .+<.+@.+>$")
+        self.assertRegex(control, r"(?m)^Section: \w+$")
+        self.assertRegex(control, rf"(?m)^Version: {re.escape(VERSION)}$")
+        # dpkg-shlibdeps reads them from the programs: the C library and Qt.
+        self.assertRegex(control, r"(?m)^Depends: .*libc6 \(>= .*libqt6widgets6")
+
+    def test_holds_the_installed_tree(self):
+        usr = self.tree / "usr"
+        expected = [
+            "bin/tarvolo-chants", "bin/tarvolo-chants-tool",
+            f"share/applications/{APP_ID}.desktop",
+            f"share/metainfo/{APP_ID}.metainfo.xml",
+            f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+            "share/man/man1/tarvolo-chants.1.gz",
+            "share/doc/tarvolo-chants-tool/README.md",
+            "share/doc/tarvolo-chants-tool/LICENSE",
+            "share/doc/tarvolo-chants-tool/copyright",
+        ] + [f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 256)]
+        missing = [path for path in expected if not (usr / path).is_file()]
+        self.assertEqual(missing, [])
+
+    def test_desktop_entry_and_metainfo_validate(self):
+        for command in (
+            ["desktop-file-validate", self.tree / f"usr/share/applications/{APP_ID}.desktop"],
+            ["appstreamcli", "validate", "--no-net",
+             self.tree / f"usr/share/metainfo/{APP_ID}.metainfo.xml"],
+        ):
+            result = run(*command)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_man_page_documents_commands_and_exit_statuses(self):
+        page = run("gzip", "-dc", self.tree / "usr/share/man/man1/tarvolo-chants.1.gz").stdout
+        for text in ("export", "import", "diff", "EXIT STATUS", "EXAMPLE", VERSION):
+            self.assertIn(text, page)
+
+    def test_extracted_command_line_tool_prints_the_version(self):
+        result = run(self.tree / "usr/bin/tarvolo-chants", "--version")
+        self.assertEqual((result.returncode, result.stdout), (0, f"tarvolo-chants {VERSION}\n"))
+
+    def test_extracted_window_starts_and_shows_its_icon(self):
+        process = subprocess.Popen(
+            [str(self.tree / "usr/bin/tarvolo-chants-tool")],
+            env={**os.environ, "QT_QPA_PLATFORM": "xcb"},
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
+
+
+class WindowsZip(unittest.TestCase):
+    def test_holds_exactly_the_programs_and_the_texts(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = sorted(archive.namelist())
+        folder = f"tarvolo-chants-tool-{VERSION}-win64/"
+        self.assertEqual(names, sorted(folder + name for name in WINDOWS_FILES))
+
+    def test_texts_have_windows_line_ends(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            for name in archive.namelist():
+                if name.endswith(".txt"):
+                    text = archive.read(name)
+                    self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), name)
+
+
+def version_resource_strings(program):
+    """The StringFileInfo values of the program's version resource."""
+    raw = run("wrestool", "-x", "--raw", "--type=16", program, text=False).stdout
+    text = raw.decode("utf-16-le", errors="replace")
+    keys = ("CompanyName", "FileDescription", "FileVersion", "InternalName",
+            "LegalCopyright", "OriginalFilename", "ProductName", "ProductVersion")
+    values = {}
+    for key in keys:
+        # Each value follows its key, both NUL-terminated and padded to 4 bytes.
+        match = re.search(re.escape(key) + r"\x00+([^\x00]+)", text)
+        if match:
+            values[key] = match.group(1)
+    return values
+
+
+class WindowsPrograms(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="zip-"))
+        with zipfile.ZipFile(ZIP) as archive:
+            archive.extractall(cls.folder)
+        cls.programs = {p.name: p for p in cls.folder.rglob("*.exe")}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def test_each_carries_the_version_resource(self):
+        for name in WINDOWS_PROGRAMS:
+            with self.subTest(program=name):
+                values = version_resource_strings(self.programs[name])
+                self.assertEqual(values.get("ProductName"), "Tarvolo Chants Tool")
+                self.assertEqual(values.get("ProductVersion"), VERSION)
+                self.assertEqual(values.get("FileVersion"), VERSION)
+                self.assertEqual(values.get("OriginalFilename"), name)
+                self.assertIn("Copyright", values.get("LegalCopyright", ""))
+                self.assertTrue(values.get("FileDescription"))
+
+    def test_each_carries_the_icon_in_every_size(self):
+        for name in WINDOWS_PROGRAMS:
+            with self.subTest(program=name):
+                with tempfile.TemporaryDirectory() as out:
+                    run("wrestool", "-x", "--type=group_icon", "-o", out, self.programs[name])
+                    icons = list(Path(out).iterdir())
+                    self.assertEqual(len(icons), 1)
+                    listing = run("icotool", "-l", icons[0]).stdout
+                for size in (16, 32, 48, 256):
+                    self.assertIn(f"--width={size} --height={size}", listing)
+
+
+class WindowsInstaller(unittest.TestCase):
+    """One private Wine prefix: install silently, use, uninstall silently."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = Path(tempfile.mkdtemp(prefix="wine-"))
+        cls.env = {**os.environ, "WINEPREFIX": str(cls.prefix), "WINEDEBUG": "-all",
+                   # No menu entries on the host, no downloads of Wine's add-ons.
+                   "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml="}
+        result = run("wineboot", "--init", env=cls.env)
+        assert result.returncode == 0, result.stderr
+        run("wineserver", "-w", env=cls.env)
+        cls.install_dir = cls.prefix / "drive_c/Program Files/Tarvolo Chants Tool"
+        cls.install = run("wine", SETUP, "/S", env=cls.env)
+        run("wineserver", "-w", env=cls.env)
+
+    @classmethod
+    def tearDownClass(cls):
+        run("wineserver", "-k", env=cls.env)
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def wine(self, *command):
+        return run("wine", *command, env=self.env)
+
+    def test_1_installs_both_programs_under_program_files(self):
+        self.assertEqual(self.install.returncode, 0, self.install.stderr)
+        for name in WINDOWS_FILES:
+            self.assertTrue((self.install_dir / name).is_file(), name)
+
+    def test_2_installed_command_line_tool_prints_the_version(self):
+        result = self.wine(self.install_dir / "tarvolo-chants.exe", "--version")
+        self.assertEqual(result.stdout.replace("\r\n", "\n"), f"tarvolo-chants {VERSION}\n")
+
+    def test_3_start_menu_has_a_shortcut_to_the_window(self):
+        shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/*.lnk"))
+        self.assertIn("Tarvolo Chants Tool.lnk", [s.name for s in shortcuts])
+        link = next(s for s in shortcuts if s.name == "Tarvolo Chants Tool.lnk").read_bytes()
+        self.assertIn("tarvolo-chants-tool.exe".encode("utf-16-le"), link)
+
+    def test_4_uninstaller_is_registered(self):
+        key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolo Chants Tool"
+        result = self.wine("reg", "query", key)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertRegex(result.stdout, r"DisplayName\s+REG_SZ\s+Tarvolo Chants Tool")
+        self.assertRegex(result.stdout, rf"DisplayVersion\s+REG_SZ\s+{re.escape(VERSION)}")
+        self.assertRegex(result.stdout, r"UninstallString\s+REG_SZ\s+.*Uninstall\.exe")
+
+    def test_5_installed_window_shows_its_icon(self):
+        process = subprocess.Popen(
+            ["wine", str(self.install_dir / "tarvolo-chants-tool.exe")], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
+
+    def test_6_uninstaller_removes_the_programs(self):
+        result = self.wine(self.install_dir / "Uninstall.exe", "/S")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # The uninstaller runs on from a copy of itself in the temporary folder.
+        wait_for(lambda: not any((self.install_dir / n).exists() for n in WINDOWS_PROGRAMS),
+                 60, "the programs to be removed")
+        shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/Tarvolo*.lnk"))
+        self.assertEqual(shortcuts, [])
+
+
+if __name__ == "__main__":
+    runner = unittest.TextTestRunner(verbosity=2)
+    outcome = runner.run(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]))
+    failed = len(outcome.failures) + len(outcome.errors)
+    print(f"packages: {outcome.testsRun - failed} passed, {failed} failed")
+    sys.exit(0 if outcome.wasSuccessful() else 1)

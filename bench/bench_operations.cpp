@@ -5,27 +5,28 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 
-#include "chant_table.hpp"
-#include "create_map.hpp"
-#include "file_names.hpp"
-#include "import_map.hpp"
+#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/map/file_names.hpp"
+#include "tarvolo/table/chant_table.hpp"
 
 namespace {
 
 using namespace tarvolo;
 
-class silent_dialogs : public user_dialogs {
-public:
-    void show_information(const std::string&) override {}
-    void show_error(const std::string& text) override { throw std::runtime_error(text); }
-    std::filesystem::path choose_file(const open_file_request&) override { return "full.csv"; }
-};
+// A benchmark that measured a failing operation would measure nothing.
+void expect_success(const outcome& ended) {
+    if (!ended.succeeded()) {
+        throw std::runtime_error("the operation failed");
+    }
+}
 
 // A working directory with the executable and its exported map.
 class fixture {
-public:
+  public:
     fixture() {
         dir_ = std::filesystem::temp_directory_path() /
                ("tarvolo-bench-" + std::to_string(std::random_device()()));
@@ -33,8 +34,7 @@ public:
         std::filesystem::current_path(dir_);
         std::ofstream("Tarvolo.exe", std::ios::binary).flush();
         std::filesystem::resize_file("Tarvolo.exe", short_build_size);
-        silent_dialogs dialogs;
-        create_map("Tarvolo.exe", dialogs);
+        expect_success(export_map("Tarvolo.exe"));
         std::filesystem::copy_file(map_file_name("Tarvolo.exe"), "full.csv");
     }
     ~fixture() {
@@ -42,33 +42,30 @@ public:
         std::filesystem::remove_all(dir_);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 void BM_export(benchmark::State& state) {
     fixture files;
-    silent_dialogs dialogs;
     for (auto _ : state) {
-        create_map("Tarvolo.exe", dialogs);
+        expect_success(export_map("Tarvolo.exe"));
     }
 }
 BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
 
 void BM_import_full_map(benchmark::State& state) {
     fixture files;
-    silent_dialogs dialogs;
     for (auto _ : state) {
-        import_map("Tarvolo.exe", false, dialogs);
+        expect_success(import_rows("Tarvolo.exe", false, "full.csv"));
     }
 }
 BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
 
 void BM_import_with_backup(benchmark::State& state) {
     fixture files;
-    silent_dialogs dialogs;
     for (auto _ : state) {
-        import_map("Tarvolo.exe", true, dialogs);
+        expect_success(import_rows("Tarvolo.exe", true, "full.csv"));
     }
 }
 BENCHMARK(BM_import_with_backup)->Unit(benchmark::kMillisecond);

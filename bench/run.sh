@@ -19,11 +19,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake --preset default >/dev/null
-cmake --build --preset default --target tarvolo-chants tarvolo-chants-tool bench_operations empty_qt_window
-cli=$root/build/default/src/ui/cli/tarvolo-chants
-gui=$root/build/default/src/ui/qt/tarvolo-chants-tool
-empty=$root/build/default/bench/empty_qt_window
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target tarvolo-chants tarvolo-chants-tool bench_operations empty_qt_window
+cli=$root/build/bench/src/ui/cli/tarvolo-chants
+gui=$root/build/bench/src/ui/qt/tarvolo-chants-tool
+empty=$root/build/bench/bench/empty_qt_window
 
 work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
 trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -33,7 +33,7 @@ truncate -s 22793412 Tarvolo.exe
 cp "Tarvolo chants map.csv" full.csv
 
 echo "== Google Benchmark, in process"
-"$root/build/default/bench/bench_operations" --benchmark_repetitions=5 \
+"$root/build/bench/bench/bench_operations" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_out="$results/operations.json" \
     --benchmark_out_format=json
 

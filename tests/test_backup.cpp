@@ -1,16 +1,8 @@
-#include "backup.hpp"
+#include "tarvolo/app/backup.hpp"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
-
-#include "failures.hpp"
+#include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -58,22 +50,17 @@ TEST(BackupFailure, CopyFailingHalfwayKeepsTheOldBackupAndNoTemporaryFile) {
     scratch_dir dir;
     write_file("game.exe", pattern(5 * chunk_size));
     write_file("game.bak", "old");
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{2 * chunk_size, 2 * chunk_size};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            make_backup("game.exe");
-        } catch (const io_failure&) {
-            _exit(0);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy did not fail";
+    const child_result child = run_in_child([] { return limit_file_size(2 * chunk_size); },
+                                            [] {
+                                                try {
+                                                    make_backup("game.exe");
+                                                } catch (const io_failure&) {
+                                                    return "failed";
+                                                }
+                                                return "copied";
+                                            });
+    ASSERT_EQ(child.how, child_result::ended::ran);
+    EXPECT_EQ(child.text, "failed") << "the copy did not fail";
     EXPECT_EQ(read_file("game.bak"), "old");
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
 }

@@ -1,8 +1,8 @@
-#include "byte_codec.hpp"
+#include "tarvolo/table/byte_codec.hpp"
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 namespace {
@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ToDec,
                                            to_dec_case{{0xFF, 0xFF}, 65535}));
 
 struct tobytes_case {
-    long long value;
+    std::uint16_t value;
     std::array<std::uint8_t, 2> bytes;
 };
 
@@ -42,12 +42,6 @@ INSTANTIATE_TEST_SUITE_P(Values, ToBytes,
                                            tobytes_case{256, {0x00, 0x01}},
                                            tobytes_case{0x1234, {0x34, 0x12}},
                                            tobytes_case{65535, {0xFF, 0xFF}}));
-
-TEST(ToBytesOutOfRange, IsMalformedDataNotAnIoFailure) {
-    for (long long value : {-1LL, 65536LL, -65536LL, 1LL << 40}) {
-        EXPECT_THROW(tobytes(value), malformed_data) << value;
-    }
-}
 
 }  // namespace
 }  // namespace tarvolo

@@ -1,10 +1,10 @@
-#include "chant_table.hpp"
+#include "tarvolo/table/chant_table.hpp"
 
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
+#include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -44,8 +44,8 @@ TEST(ReadEntry, FindsFirstAndLastTeamAtTheirOffsets) {
         put_bytes("game.exe", offset, {0x34, 0x12, 0x02, 0x00});
         put_bytes("game.exe", offset + 880, {0xFF, 0xFF, 0xFF, 0xFF});
         put_bytes("game.exe", offset + 884, {0x99, 0x99});  // just past the table
-        EXPECT_EQ(read_entry("game.exe", offset, 0), (chant_entry{0x1234, 2}));
-        EXPECT_EQ(read_entry("game.exe", offset, 220), (chant_entry{65535, 65535}));
+        EXPECT_EQ(read_entry("game.exe", offset, team(0)), (chant_entry{0x1234, 2}));
+        EXPECT_EQ(read_entry("game.exe", offset, team(220)), (chant_entry{65535, 65535}));
         const chant_table table = read_table("game.exe", offset);
         EXPECT_EQ(table[0], (chant_entry{0x1234, 2}));
         EXPECT_EQ(table[220], (chant_entry{65535, 65535}));
@@ -58,9 +58,9 @@ TEST(ReadEntry, FieldsPastTheEndReadAsTheirAvailableBytes) {
     scratch_dir dir;
     const std::uint64_t offset = 100;
     write_file("short.exe", std::string(100, '\0') + std::string("\x01\x02\x03\x04\x05", 5));
-    EXPECT_EQ(read_entry("short.exe", offset, 0), (chant_entry{0x0201, 0x0403}));
-    EXPECT_EQ(read_entry("short.exe", offset, 1), (chant_entry{0x05, 0}));
-    EXPECT_EQ(read_entry("short.exe", offset, 2), (chant_entry{0, 0}));
+    EXPECT_EQ(read_entry("short.exe", offset, team(0)), (chant_entry{0x0201, 0x0403}));
+    EXPECT_EQ(read_entry("short.exe", offset, team(1)), (chant_entry{0x05, 0}));
+    EXPECT_EQ(read_entry("short.exe", offset, team(2)), (chant_entry{0, 0}));
     const chant_table table = read_table("short.exe", offset);
     EXPECT_EQ(table[0], (chant_entry{0x0201, 0x0403}));
     EXPECT_EQ(table[1], (chant_entry{0x05, 0}));
@@ -73,11 +73,11 @@ class WriteEntry : public ::testing::Test {
         make_sized_file("game.exe", size_);
         before_ = read_file("game.exe");
     }
-    void write(long long team_id, long long bin_id, long long archive_index) {
+    void write(int t, std::uint16_t bin_id, std::uint16_t archive_index) {
         std::filebuf file;
         file.open("game.exe", std::ios::in | std::ios::out | std::ios::binary);
-        write_entry(file, {std::filesystem::file_size("game.exe"), offset_}, team_id, bin_id,
-                    archive_index);
+        write_entry(file, {std::filesystem::file_size("game.exe"), offset_}, team(t),
+                    {bin_id, archive_index});
     }
 
     scratch_dir dir_;
@@ -96,12 +96,16 @@ TEST_F(WriteEntry, ChangesExactlyFourBytesAndKeepsTheSize) {
     EXPECT_EQ(after, expected);
 }
 
-TEST_F(WriteEntry, RejectsBadValuesBeforeWritingAnything) {
-    EXPECT_THROW(write(0, 65536, 0), malformed_data);
-    EXPECT_THROW(write(0, -1, 0), malformed_data);
-    EXPECT_THROW(write(221, 1, 0), malformed_data);
-    EXPECT_THROW(write(-1, 1, 0), malformed_data);
-    EXPECT_EQ(read_file("game.exe"), before_);
+// A Team ID can only be made for a place inside the table, so no write can
+// land outside it.
+TEST(TeamId, ExistsOnlyInsideTheTable) {
+    for (long long inside : {0LL, 1LL, 219LL, 220LL}) {
+        ASSERT_TRUE(team_id::from(inside)) << inside;
+        EXPECT_EQ(team_id::from(inside)->value(), inside);
+    }
+    for (long long outside : {-1LL, 221LL, 65536LL, -(1LL << 40), 1LL << 40}) {
+        EXPECT_FALSE(team_id::from(outside)) << outside;
+    }
 }
 
 TEST_F(WriteEntry, NeverLengthensAFileThatEndsInsideTheTable) {

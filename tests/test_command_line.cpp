@@ -1,4 +1,4 @@
-#include "command_line.hpp"
+#include "tarvolo/cli/command_line.hpp"
 
 #include <cstdlib>
 #include <sstream>
@@ -9,14 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvolo/version.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
 
 using namespace tarvolo::testing;
-
-const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
 
 struct outcome {
     int status;
@@ -77,7 +76,12 @@ const std::string write_error =
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandLine,
     ::testing::Values(
-        cli_case{"version", {"--version"}, "", 0, "tarvolo-chants 1.0.0\n", ""},
+        cli_case{"version",
+                 {"--version"},
+                 "",
+                 0,
+                 std::string("tarvolo-chants ") + release::version + "\n",
+                 ""},
         cli_case{"export", {"export", "game.exe"}, "", 0, "Mapa generado\n", ""},
         cli_case{"export_missing_executable",
                  {"export", "gone.exe"},
@@ -153,8 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,\r\n",
                  1,
                  "",
-                 "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
+                 "Error al leer short.exe\nel archivo es demasiado corto para contener "
                  "la tabla de canticos\n"},
+        cli_case{"diff_one_change",
+                 {"diff", "game.exe", "edit.csv"},
+                 header + "4,4,\r\n",
+                 0,
+                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n1 entry would change\n",
+                 ""},
         cli_case{"diff_missing_executable",
                  {"diff", "gone.exe", "edit.csv"},
                  header,
@@ -252,7 +262,7 @@ TEST(CommandLineNonAsciiPaths, ExportImportAndBackup) {
                           std::filesystem::path("--backup").native(), exe.native(), map.native()}),
               0);
     EXPECT_TRUE(read_file(std::filesystem::u8path(u8"Tarvolo \u00f1.bak")) == before);
-    EXPECT_EQ(read_entry(exe, table_offset(exe), 0), (chant_entry{7, 3}));
+    EXPECT_EQ(read_entry(exe, table_offset(exe), team(0)), (chant_entry{7, 3}));
     std::filesystem::current_path(dir.path());
 }
 

@@ -1,8 +1,8 @@
-#include "create_map.hpp"
+#include "tarvolo/app/create_map.hpp"
 
 #include <gtest/gtest.h>
 
-#include "archive_labels.hpp"
+#include "tarvolo/map/archive_labels.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {

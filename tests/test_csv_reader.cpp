@@ -1,10 +1,11 @@
-#include "csv_reader.hpp"
+#include "tarvolo/map/csv_reader.hpp"
 
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
+#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 namespace {

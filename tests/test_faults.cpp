@@ -4,20 +4,17 @@
 // between two rows of one import.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <thread>
 
-#include "create_map.hpp"
-#include "file_reading.hpp"
-#include "import_map.hpp"
+#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/table/file_reading.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -25,57 +22,20 @@ namespace {
 
 using namespace tarvolo::testing;
 
-const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
-const std::string write_error =
-    "error: Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos";
-
-// Runs `body` in a child process and returns the boxes it showed, one per
-// line, through a pipe.
-std::string boxes_in_child(const std::function<void(recording_dialogs&)>& body,
-                           const std::function<bool()>& prepare_child,
-                           std::filesystem::path answer) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (!prepare_child()) {
-            _exit(2);
-        }
+// Runs one operation in a child prepared by `prepare` and gives the boxes
+// it showed, each followed by "|".
+std::string boxes_in_child(const std::function<void(recording_dialogs&)>& operation,
+                           const std::function<bool()>& prepare, std::filesystem::path answer) {
+    const child_result child = run_in_child(prepare, [&] {
         recording_dialogs dialogs(answer);
-        body(dialogs);
-        std::string report;
+        operation(dialogs);
+        std::string boxes;
         for (const std::string& box : dialogs.boxes) {
-            report += box + "|";
+            boxes += box + "|";
         }
-        (void)!write(channel[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string report;
-    char chunk[256];
-    for (ssize_t got; (got = read(channel[0], chunk, sizeof(chunk))) > 0;) {
-        report.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child failed";
-    }
-    return report;
-}
-
-bool limit_file_size(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, bytes};
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
-bool become_unprivileged() {
-    return setgid(65534) == 0 && setuid(65534) == 0;
+        return boxes;
+    });
+    return child.how == child_result::ended::ran ? child.text : "child failed";
 }
 
 TEST(Faults, FullDiskWhileExportingKeepsTheHeaderAndTheFinishedRows) {
@@ -148,10 +108,10 @@ class PipedImport : public ::testing::Test {
         return dialogs.boxes;
     }
 
-    static void wait_until_written(int team_id, chant_entry entry) {
+    static void wait_until_written(int t, chant_entry entry) {
         for (int attempt = 0; attempt < 500; ++attempt) {
             if (std::filesystem::exists("Tarvolo.exe") &&
-                read_entry("Tarvolo.exe", table_offset("Tarvolo.exe"), team_id) == entry) {
+                read_entry("Tarvolo.exe", table_offset("Tarvolo.exe"), team(t)) == entry) {
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -163,10 +123,10 @@ class PipedImport : public ::testing::Test {
 
 TEST_F(PipedImport, ExecutableRemovedBetweenTwoRows) {
     const auto boxes = import_with([] { std::filesystem::rename("Tarvolo.exe", "moved.exe"); });
-    EXPECT_EQ(boxes, std::vector<std::string>{write_error});
+    EXPECT_EQ(boxes, std::vector<std::string>{write_error_box});
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe")) << "the import must not create it";
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), 1), (chant_entry{111, 3}));
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), 2), sample_entry(2));
+    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(1)), (chant_entry{111, 3}));
+    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(2)), sample_entry(2));
 }
 
 TEST_F(PipedImport, ExecutableReplacedBetweenTwoRows) {
@@ -174,19 +134,17 @@ TEST_F(PipedImport, ExecutableReplacedBetweenTwoRows) {
         std::filesystem::rename("Tarvolo.exe", "old.exe");
         make_executable("Tarvolo.exe", short_build_size);
     });
-    EXPECT_EQ(boxes, std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_EQ(boxes, std::vector<std::string>{imported_box});
     // The second row goes to the file now at that path, at its own offset.
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, 2), (chant_entry{222, 3}));
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, 1), sample_entry(1));
-    EXPECT_EQ(read_entry("old.exe", table_offset("old.exe"), 2), sample_entry(2));
+    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(2)), (chant_entry{222, 3}));
+    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(1)), sample_entry(1));
+    EXPECT_EQ(read_entry("old.exe", table_offset("old.exe"), team(2)), sample_entry(2));
     EXPECT_EQ(std::filesystem::file_size("Tarvolo.exe"), short_build_size);
 }
 
 TEST_F(PipedImport, ExecutableCutShortBetweenTwoRows) {
     const auto boxes = import_with([] { std::filesystem::resize_file("Tarvolo.exe", 5000); });
-    EXPECT_EQ(boxes, std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
-                                              "el archivo es demasiado corto para contener la "
-                                              "tabla de canticos"});
+    EXPECT_EQ(boxes, std::vector<std::string>{too_short_box});
     EXPECT_EQ(std::filesystem::file_size("Tarvolo.exe"), 5000u);
 }
 

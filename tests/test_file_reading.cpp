@@ -1,8 +1,9 @@
-#include "file_reading.hpp"
+#include "tarvolo/table/file_reading.hpp"
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
+#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {

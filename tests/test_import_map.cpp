@@ -1,25 +1,18 @@
-#include "import_map.hpp"
+#include "tarvolo/app/import_map.hpp"
 
 #include <map>
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include "create_map.hpp"
-#include "failures.hpp"
-#include "file_reading.hpp"
+#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/table/file_reading.hpp"
+#include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
 
 using namespace tarvolo::testing;
-
-const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
 
 struct import_case {
     const char* name;
@@ -44,6 +37,7 @@ class ImportFixture {
     std::vector<std::string> run_import_of(const std::filesystem::path& map, bool backup) {
         recording_dialogs dialogs(map);
         import_map("game.exe", backup, dialogs);
+        diagnostics_ = dialogs.diagnostics;
         return dialogs.boxes;
     }
 
@@ -60,16 +54,20 @@ class ImportFixture {
     }
 
     scratch_dir dir_;
+    std::vector<std::string> diagnostics_;
 };
 
 class ImportMap : public ImportFixture, public ::testing::TestWithParam<import_case> {};
 
 TEST_P(ImportMap, AppliesRowsUntilTheFirstMalformedOne) {
     const import_case& c = GetParam();
+    const std::vector<std::string> boxes = run_import(c.map);
     if (c.malformed) {
-        EXPECT_THROW(run_import(c.map), malformed_data);
+        EXPECT_TRUE(boxes.empty()) << "malformed data shows no box";
+        EXPECT_EQ(diagnostics_.size(), 1u);
     } else {
-        EXPECT_EQ(run_import(c.map), std::vector<std::string>{"info: Mapa importado"});
+        EXPECT_EQ(boxes, std::vector<std::string>{imported_box});
+        EXPECT_TRUE(diagnostics_.empty());
     }
     expect_table(c.changes);
 }
@@ -218,7 +216,9 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
               std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
                                        "ejecute como administrador o revise los permisos"});
     // A malformed first row is still found before the executable is opened.
-    EXPECT_THROW(run_import(header + "5,77\r\n"), malformed_data);
+    EXPECT_TRUE(run_import(header + "5,77\r\n").empty());
+    ASSERT_EQ(diagnostics_.size(), 1u);
+    EXPECT_EQ(diagnostics_[0].rfind("map line 2: the row has 2 fields", 0), 0u);
 }
 
 #ifndef _WIN32
@@ -227,26 +227,16 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
 TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n6,78,x_text.afs\r\n");
     const std::string before = read_file("game.exe");
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(2);
-        }
+    const child_result child = run_in_child(become_unprivileged, [] {
         recording_dialogs dialogs("edit.csv");
         import_map("game.exe", false, dialogs);
-        const bool refused =
-            dialogs.boxes == std::vector<std::string>{
-                                 "error: Error al escribir en Tarvolo.exe\n"
-                                 "ejecute como administrador o revise los permisos"};
-        _exit(refused ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) {
+        return dialogs.boxes.size() == 1 ? dialogs.boxes[0] : "not one box";
+    });
+    if (child.how == child_result::ended::could_not_prepare) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(child.how, child_result::ended::ran);
+    EXPECT_EQ(child.text, write_error_box);
     EXPECT_TRUE(read_file("game.exe") == before);
 }
 #endif

@@ -1,9 +1,8 @@
-#include "import_preview.hpp"
+#include "tarvolo/app/import_preview.hpp"
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
-#include "import_map.hpp"
+#include "tarvolo/app/import_map.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -14,7 +13,8 @@ using namespace tarvolo::testing;
 struct preview_case {
     const char* name;
     std::string map;
-    preview_outcome outcome;
+    result preview_ends;
+    result import_ends;
 };
 
 void PrintTo(const preview_case& c, std::ostream* os) {
@@ -23,65 +23,77 @@ void PrintTo(const preview_case& c, std::ostream* os) {
 
 class ImportPreview : public ::testing::TestWithParam<preview_case> {};
 
-// The preview must predict the import: the entries it says would change are
-// exactly those that a real import then changes, wherever the import stops.
+// The preview must predict the import: it ends the same way, on the same
+// diagnostic, and the entries it says would change are exactly those that a
+// real import then changes, wherever the import stops.
 TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     scratch_dir dir;
     make_executable("game.exe");
     write_file("edit.csv", GetParam().map);
-    import_preview preview;
-    bool preview_malformed = false;
-    preview_outcome outcome = preview_outcome::complete;
-    try {
-        outcome = preview.run("game.exe", "edit.csv");
-    } catch (const malformed_data&) {
-        preview_malformed = true;
-    }
+    const import_preview preview = preview_import("game.exe", "edit.csv");
     const chant_table before = read_table("game.exe", table_offset("game.exe"));
-    recording_dialogs dialogs("edit.csv");
-    bool import_malformed = false;
-    try {
-        import_map("game.exe", false, dialogs);
-    } catch (const malformed_data&) {
-        import_malformed = true;
-    }
-    EXPECT_EQ(preview_malformed, import_malformed);
-    EXPECT_EQ(outcome, GetParam().outcome);
+    const outcome imported = import_rows("game.exe", false, "edit.csv");
+
+    EXPECT_EQ(preview.ended.what, GetParam().preview_ends);
+    EXPECT_EQ(imported.what, GetParam().import_ends);
+    EXPECT_EQ(preview.ended.detail, imported.detail);
     chant_table predicted = before;
-    for (const entry_change& change : preview.changes()) {
-        EXPECT_EQ(change.before, before[change.team_id]);
-        predicted[change.team_id] = change.after;
+    for (const entry_change& change : preview.changes) {
+        EXPECT_EQ(change.before, before[change.team.value()]);
+        predicted[change.team.value()] = change.after;
     }
     EXPECT_EQ(read_table("game.exe", table_offset("game.exe")), predicted);
 }
 
-const std::string header = "Team ID,BIN ID,AFS FILE\r\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Maps, ImportPreview,
     ::testing::Values(preview_case{"unchanged_rows_are_not_changes",
-                                   header + "1,1001,0_text.afs\r\n", preview_outcome::complete},
+                                   header + "1,1001,0_text.afs\r\n", result::preview_complete,
+                                   result::map_imported},
                       preview_case{"changes_and_repeats",
                                    header + "1,5,x_text.afs\r\n2,6,\r\n1,1001,0_text.afs\r\n",
-                                   preview_outcome::complete},
+                                   result::preview_complete, result::map_imported},
                       preview_case{"stops_at_a_blank_line",
-                                   header + "1,5,x_text.afs\r\n\r\n2,6,\r\n",
-                                   preview_outcome::complete},
+                                   header + "1,5,x_text.afs\r\n\r\n2,6,\r\n", result::malformed_map,
+                                   result::malformed_map},
                       preview_case{"stops_at_a_bad_team", header + "1,5,\r\n300,6,\r\n2,6,\r\n",
-                                   preview_outcome::complete},
-                      preview_case{"empty_map", "", preview_outcome::complete}),
+                                   result::malformed_map, result::malformed_map},
+                      preview_case{"stops_at_a_bad_bin", header + "1,5,\r\n2,65536,\r\n3,6,\r\n",
+                                   result::malformed_map, result::malformed_map},
+                      preview_case{"empty_map", "", result::malformed_map, result::malformed_map}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ImportPreviewStops, OnFilesThatCannotBeRead) {
+struct unreadable_case {
+    const char* name;
+    const char* exe;
+    const char* map;
+    result ends;
+    std::string detail;
+};
+
+class ImportPreviewStops : public ::testing::TestWithParam<unreadable_case> {};
+
+TEST_P(ImportPreviewStops, OnFilesThatCannotBeRead) {
     scratch_dir dir;
     make_executable("game.exe");
     write_file("tiny.exe", "MZ");
     write_file("edit.csv", header + "1,5,\r\n");
     std::filesystem::create_directory("folder.csv");
-    EXPECT_EQ(import_preview().run("gone.exe", "edit.csv"), preview_outcome::executable_unreadable);
-    EXPECT_EQ(import_preview().run("game.exe", "folder.csv"), preview_outcome::map_unreadable);
-    EXPECT_EQ(import_preview().run("tiny.exe", "edit.csv"), preview_outcome::executable_too_short);
+    const import_preview preview = preview_import(GetParam().exe, GetParam().map);
+    EXPECT_EQ(preview.ended.what, GetParam().ends);
+    EXPECT_EQ(preview.ended.detail, GetParam().detail);
+    EXPECT_TRUE(preview.changes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportPreviewStops,
+    ::testing::Values(unreadable_case{"missing_executable", "gone.exe", "edit.csv",
+                                      result::executable_unreadable, "gone.exe"},
+                      unreadable_case{"unreadable_map", "game.exe", "folder.csv",
+                                      result::map_reading_failed, ""},
+                      unreadable_case{"short_executable", "tiny.exe", "edit.csv",
+                                      result::table_missing, "tiny.exe"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvolo

@@ -1,8 +1,9 @@
-#include "map_rows.hpp"
+#include "tarvolo/map/map_rows.hpp"
 
 #include <gtest/gtest.h>
 
-#include "failures.hpp"
+#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 namespace {
@@ -51,11 +52,8 @@ std::string diagnostic_of(void (*read)(const csv_row&), const csv_row& r) {
     return "no failure";
 }
 
-void read_team(const csv_row& r) {
-    team_id_of_row(r);
-}
-void read_bin(const csv_row& r) {
-    bin_id_of_row(r);
+void read_numbers(const csv_row& r) {
+    entry_of_row(r, 0);
 }
 void read_label(const csv_row& r) {
     archive_index_of_row(r);
@@ -63,31 +61,50 @@ void read_label(const csv_row& r) {
 
 TEST(MapRow, ReadsFieldsByPositionAndIgnoresExtraOnes) {
     const csv_row r = row({" 12 ", "\t65535", "x_text.afs", "extra", "fields"});
-    EXPECT_EQ(team_id_of_row(r), 12);
-    EXPECT_EQ(bin_id_of_row(r), 65535);
-    EXPECT_EQ(archive_index_of_row(r), 3);
+    const std::uint16_t archive_index = archive_index_of_row(r);
+    EXPECT_EQ(archive_index, 3);
+    const map_entry checked = entry_of_row(r, archive_index);
+    EXPECT_EQ(checked.team.value(), 12);
+    EXPECT_EQ(checked.entry, (chant_entry{65535, 3}));
 }
 
-TEST(MapRow, DiagnosticsNameTheLineTheFieldAndTheFault) {
-    EXPECT_EQ(diagnostic_of(read_bin, row({"1", "65536", ""})),
-              "map line 7: BIN ID \"65536\" is outside 0-65535");
-    EXPECT_EQ(diagnostic_of(read_bin, row({"1", "-1", ""})),
-              "map line 7: BIN ID \"-1\" is outside 0-65535");
-    EXPECT_EQ(diagnostic_of(read_team, row({"221", "1", ""})),
-              "map line 7: Team ID \"221\" is outside 0-220");
-    EXPECT_EQ(diagnostic_of(read_team, row({"-1", "1", ""})),
-              "map line 7: Team ID \"-1\" is outside 0-220");
-    EXPECT_EQ(diagnostic_of(read_team, row({"1.5", "1", ""})),
-              "map line 7: Team ID \"1.5\" is not a whole decimal number");
-    EXPECT_EQ(diagnostic_of(read_label, row({"1;2;x_text.afs"}, 2)),
-              "map line 2: the row has 1 fields, it needs Team ID, BIN ID and AFS FILE");
-    EXPECT_EQ(diagnostic_of(read_label, row({}, 3)),
-              "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE");
+struct diagnostic_case {
+    const char* name;
+    void (*read)(const csv_row&);
+    csv_row row;
+    std::string diagnostic;
+};
+
+class MapRowDiagnostic : public ::testing::TestWithParam<diagnostic_case> {};
+
+TEST_P(MapRowDiagnostic, NamesTheLineTheFieldAndTheFault) {
+    EXPECT_EQ(diagnostic_of(GetParam().read, GetParam().row), GetParam().diagnostic);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MapRowDiagnostic,
+    ::testing::Values(
+        diagnostic_case{"bin_too_big", read_numbers, row({"1", "65536", ""}),
+                        "map line 7: BIN ID \"65536\" is outside 0-65535"},
+        diagnostic_case{"bin_negative", read_numbers, row({"1", "-1", ""}),
+                        "map line 7: BIN ID \"-1\" is outside 0-65535"},
+        diagnostic_case{"team_too_big", read_numbers, row({"221", "1", ""}),
+                        "map line 7: Team ID \"221\" is outside 0-220"},
+        diagnostic_case{"team_negative", read_numbers, row({"-1", "1", ""}),
+                        "map line 7: Team ID \"-1\" is outside 0-220"},
+        diagnostic_case{"team_not_whole", read_numbers, row({"1.5", "1", ""}),
+                        "map line 7: Team ID \"1.5\" is not a whole decimal number"},
+        diagnostic_case{"one_field", read_label, row({"1;2;x_text.afs"}, 2),
+                        "map line 2: the row has 1 field, it needs Team ID, BIN ID and AFS FILE"},
+        diagnostic_case{"no_field", read_label, row({}, 3),
+                        "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE"},
+        diagnostic_case{"two_fields", read_label, row({"1", "2"}, 4),
+                        "map line 4: the row has 2 fields, it needs Team ID, BIN ID and AFS FILE"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapRow, DiagnosticStaysOneShortLine) {
     const std::string text =
-        diagnostic_of(read_bin, row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));
+        diagnostic_of(read_numbers, row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));
     EXPECT_EQ(text.find_first_of("\r\n\x1b"), std::string::npos) << text;
     EXPECT_LT(text.size(), 120u);
 }

@@ -4,6 +4,14 @@
 #include <random>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 namespace tarvolo::testing {
 
 scratch_dir::scratch_dir() : previous_(std::filesystem::current_path()) {
@@ -81,5 +89,51 @@ std::filesystem::path make_executable(const std::filesystem::path& file, std::ui
     put_bytes(file, offset, table);
     return file;
 }
+
+#ifndef _WIN32
+child_result run_in_child(const std::function<bool()>& prepare,
+                          const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return {child_result::ended::failed, "no pipe"};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (!prepare()) {
+            _exit(2);
+        }
+        const std::string text = body();
+        (void)!write(channel[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t got; (got = read(channel[0], chunk, sizeof(chunk))) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        return {child_result::ended::could_not_prepare, text};
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {child_result::ended::failed, text};
+    }
+    return {child_result::ended::ran, text};
+}
+
+bool limit_file_size(std::uint64_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool become_unprivileged() {
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+#endif
 
 }  // namespace tarvolo::testing

@@ -3,13 +3,25 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "chant_table.hpp"
-#include "user_dialogs.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/app/user_dialogs.hpp"
+#include "tarvolo/map/map_lines.hpp"
+#include "tarvolo/table/chant_table.hpp"
 
 namespace tarvolo::testing {
+
+// The exported header row, and the boxes most tests expect, as the
+// recording dialogs below write them down. The texts themselves are pinned,
+// letter for letter, in test_messages.cpp.
+inline const std::string header = header_line();
+inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed;
+inline const std::string too_short_box = std::string("error: ") + texts::executable_too_short;
+inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
+inline const std::string imported_box = std::string("info: ") + texts::map_imported;
 
 // A fresh directory that is the working directory for the test's lifetime.
 class scratch_dir {
@@ -41,16 +53,21 @@ void put_entry(const std::filesystem::path& file, std::uint64_t offset, int team
 std::filesystem::path make_executable(const std::filesystem::path& file,
                                       std::uint64_t size = short_build_size + 1);
 chant_entry sample_entry(int team_id);
+// A Team ID that the test knows lies inside the table.
+inline team_id team(int t) {
+    return *team_id::from(t);
+}
 
-// Stands in for the window: records the boxes and answers the chooser from
-// a script of paths, the last of which stays the answer once reached (an
-// empty path is a cancel).
+// Stands in for every front-end: records the boxes and the diagnostics, and
+// answers the chooser from a script of paths, the last of which stays the
+// answer once reached (an empty path is a cancel).
 class recording_dialogs : public user_dialogs {
   public:
     explicit recording_dialogs(std::filesystem::path answer = {}) : answers{std::move(answer)} {}
 
     void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
     void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
+    void show_diagnostic(const std::string& text) override { diagnostics.push_back(text); }
     std::filesystem::path choose_file(const open_file_request& request) override {
         requests.push_back(request);
         std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
@@ -62,7 +79,25 @@ class recording_dialogs : public user_dialogs {
 
     std::deque<std::filesystem::path> answers;
     std::vector<std::string> boxes;
+    std::vector<std::string> diagnostics;
     std::vector<open_file_request> requests;
 };
+
+#ifndef _WIN32
+// Real faults while running as root: `prepare` runs in a forked child (to
+// give up root, or to limit the size of the files it writes), then `body`,
+// whose text comes back through a pipe.
+struct child_result {
+    enum class ended { ran, could_not_prepare, failed } how;
+    std::string text;
+};
+child_result run_in_child(const std::function<bool()>& prepare,
+                          const std::function<std::string()>& body);
+
+// For `prepare`: files larger than `bytes` cannot be written (a full disk);
+// the process becomes an unprivileged user.
+bool limit_file_size(std::uint64_t bytes);
+bool become_unprivileged();
+#endif
 
 }  // namespace tarvolo::testing

@@ -1,4 +1,4 @@
-#include "archive_labels.hpp"
+#include "tarvolo/map/archive_labels.hpp"
 
 #include <array>
 

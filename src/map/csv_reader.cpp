@@ -1,9 +1,10 @@
-#include "csv_reader.hpp"
+#include "tarvolo/map/csv_reader.hpp"
 
 #include <algorithm>
 #include <exception>
 
-#include "failures.hpp"
+#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 

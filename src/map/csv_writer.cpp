@@ -1,4 +1,4 @@
-#include "csv_writer.hpp"
+#include "tarvolo/map/csv_writer.hpp"
 
 namespace tarvolo {
 

@@ -1,4 +1,4 @@
-#include "file_names.hpp"
+#include "tarvolo/map/file_names.hpp"
 
 namespace tarvolo {
 

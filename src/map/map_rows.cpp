@@ -1,11 +1,10 @@
-#include "map_rows.hpp"
+#include "tarvolo/map/map_rows.hpp"
 
 #include <limits>
 #include <string>
 
-#include "archive_labels.hpp"
-#include "chant_table.hpp"
-#include "failures.hpp"
+#include "tarvolo/map/archive_labels.hpp"
+#include "tarvolo/map/malformed_data.hpp"
 
 namespace tarvolo {
 
@@ -55,8 +54,10 @@ std::string printable(std::string_view text) {
 
 const std::string& field_of(const csv_row& row, std::size_t index) {
     if (row.fields.size() < fields_used) {
-        throw_row_error(row, "the row has " + std::to_string(row.fields.size()) +
-                                 " fields, it needs Team ID, BIN ID and AFS FILE");
+        const std::size_t count = row.fields.size();
+        throw_row_error(row, "the row has " + std::to_string(count) +
+                                 (count == 1 ? " field" : " fields") +
+                                 ", it needs Team ID, BIN ID and AFS FILE");
     }
     return row.fields[index];
 }
@@ -107,12 +108,10 @@ std::uint16_t archive_index_of_row(const csv_row& row) {
     return archive_index_of(field_of(row, 2));
 }
 
-int team_id_of_row(const csv_row& row) {
-    return static_cast<int>(number_in_range(row, 0, "Team ID", last_team_id));
-}
-
-std::uint16_t bin_id_of_row(const csv_row& row) {
-    return static_cast<std::uint16_t>(number_in_range(row, 1, "BIN ID", 0xFFFF));
+map_entry entry_of_row(const csv_row& row, std::uint16_t archive_index) {
+    const long long team = number_in_range(row, 0, "Team ID", last_team_id);
+    const auto bin_id = static_cast<std::uint16_t>(number_in_range(row, 1, "BIN ID", 0xFFFF));
+    return {*team_id::from(team), {bin_id, archive_index}};
 }
 
 void throw_empty_map() {

@@ -1,9 +1,6 @@
-#include "byte_codec.hpp"
+#include "tarvolo/table/byte_codec.hpp"
 
 #include <stdexcept>
-#include <string>
-
-#include "failures.hpp"
 
 namespace tarvolo {
 
@@ -22,10 +19,7 @@ std::uint64_t to_dec(const byte_string& var) {
     return to_dec(var.data(), var.size());
 }
 
-std::array<std::uint8_t, 2> tobytes(long long import_var) {
-    if (import_var < 0 || import_var > 0xFFFF) {
-        throw malformed_data(std::to_string(import_var) + " does not fit 16 bits");
-    }
+std::array<std::uint8_t, 2> tobytes(std::uint16_t import_var) {
     return {static_cast<std::uint8_t>(import_var & 0xFF),
             static_cast<std::uint8_t>(import_var >> 8)};
 }

@@ -1,19 +1,19 @@
-#include "chant_table.hpp"
+#include "tarvolo/table/chant_table.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <string>
 
-#include "byte_codec.hpp"
-#include "failures.hpp"
-#include "file_reading.hpp"
+#include "tarvolo/table/byte_codec.hpp"
+#include "tarvolo/table/file_reading.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 
 namespace {
 
-std::uint64_t entry_position(std::uint64_t offset, long long team_id) {
-    return offset + entry_size * static_cast<std::uint64_t>(team_id);
+std::uint64_t entry_position(std::uint64_t offset, team_id team) {
+    return offset + entry_size * static_cast<std::uint64_t>(team.value());
 }
 
 std::uint16_t field_at(const byte_string& table, std::size_t pos) {
@@ -32,8 +32,8 @@ std::uint64_t table_offset(const std::filesystem::path& exe) {
     return locate_table(exe).offset;
 }
 
-chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, int team_id) {
-    const std::uint64_t pos = entry_position(offset, team_id);
+chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, team_id team) {
+    const std::uint64_t pos = entry_position(offset, team);
     chant_entry entry;
     entry.bin_id = static_cast<std::uint16_t>(to_dec(read_data(exe, pos, 2)));
     entry.archive_index = static_cast<std::uint16_t>(to_dec(read_data(exe, pos + 2, 2)));
@@ -64,23 +64,20 @@ table_location locate_table(const std::filesystem::path& exe) {
     return {size, table_offset_for_size(size)};
 }
 
-void write_entry(std::filebuf& exe, const table_location& table, long long team_id,
-                 long long bin_id, long long archive_index) {
-    if (team_id < 0 || team_id > last_team_id) {
-        throw malformed_data("Team ID " + std::to_string(team_id) + " lies outside the table");
-    }
-    const auto bin_bytes = tobytes(bin_id);
-    const auto index_bytes = tobytes(archive_index);
+void write_entry(std::filebuf& exe, const table_location& table, team_id team,
+                 const chant_entry& entry) {
     if (!table.holds_whole_table()) {
         throw table_too_short("the executable ends before its chant table");
     }
     // BIN ID at +0 and archive index at +2 go out in one positioned write:
     // the same four bytes as two, and never half an entry.
-    const char entry[entry_size] = {
+    const auto bin_bytes = tobytes(entry.bin_id);
+    const auto index_bytes = tobytes(entry.archive_index);
+    const char bytes[entry_size] = {
         static_cast<char>(bin_bytes[0]), static_cast<char>(bin_bytes[1]),
         static_cast<char>(index_bytes[0]), static_cast<char>(index_bytes[1])};
-    const auto pos = static_cast<std::streamoff>(entry_position(table.offset, team_id));
-    if (exe.pubseekpos(pos, std::ios::out) != pos || exe.sputn(entry, entry_size) != entry_size ||
+    const auto pos = static_cast<std::streamoff>(entry_position(table.offset, team));
+    if (exe.pubseekpos(pos, std::ios::out) != pos || exe.sputn(bytes, entry_size) != entry_size ||
         exe.pubsync() != 0) {
         throw io_failure("cannot write the chant entry");
     }

@@ -1,10 +1,10 @@
-#include "file_reading.hpp"
+#include "tarvolo/table/file_reading.hpp"
 
 #include <fstream>
 #include <limits>
 #include <system_error>
 
-#include "failures.hpp"
+#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 

@@ -15,6 +15,29 @@ import tempfile
 import time
 
 TITLE = "Tarvolo Chants Tool"
+LAYOUT_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "ui",
+                             "window", "include", "tarvolo", "window", "layout.hpp")
+
+
+def read_layout():
+    """The window size and the widgets' top-left corners, as both windows
+    take them from the layout header."""
+    import re
+    text = open(LAYOUT_HEADER).read()
+    points = {name: (int(x), int(y)) for name, x, y in
+              re.findall(r"constexpr point (\w+)\{(\d+), (\d+)\};", text)}
+    sizes = {name: int(value) for name, value in
+             re.findall(r"constexpr int (window_\w+) = (\d+);", text)}
+    return (sizes["window_width"], sizes["window_height"]), points
+
+
+(WIDTH, HEIGHT), PLACES = read_layout()
+
+
+def inside(widget):
+    """A point a little inside the widget's top-left corner."""
+    x, y = PLACES[widget]
+    return x + 10, y + 12
 
 
 def xdo(*args, check=True):
@@ -105,17 +128,17 @@ def main():
         app = subprocess.Popen([window_tool], cwd=os.path.join(work, "ui"),
                                stderr=subprocess.DEVNULL)
         main_window = wait_for(TITLE)[0]
-        assert geometry(main_window) == (400, 200), geometry(main_window)
+        assert geometry(main_window) == (WIDTH, HEIGHT), geometry(main_window)
         hints = subprocess.run(["xprop", "-id", str(main_window), "WM_NORMAL_HINTS"],
                                capture_output=True, text=True).stdout
         # The window manager holds the window to these; none runs here.
-        assert "minimum size: 400 by 200" in hints, hints
-        assert "maximum size: 400 by 200" in hints, hints
+        assert "minimum size: %d by %d" % (WIDTH, HEIGHT) in hints, hints
+        assert "maximum size: %d by %d" % (WIDTH, HEIGHT) in hints, hints
 
-        # Choose the executable, then export.
-        click(main_window, 200, 100)
+        # Choose the executable (its button is centred), then export.
+        click(main_window, WIDTH // 2, HEIGHT // 2)
         choose_file("Select a file", exe)
-        click(main_window, 300, 172)
+        click(main_window, *inside("export_button"))
         close_message_box(main_window)
         subprocess.run([cli, "export", "Tarvolo.exe"], cwd=os.path.join(work, "cli"), check=True,
                        capture_output=True)
@@ -129,8 +152,8 @@ def main():
             with open(os.path.join(work, side, "edited.csv"), "wb") as f:
                 f.write(edited)
         before = read(exe)
-        click(main_window, 70, 144)
-        click(main_window, 60, 172)
+        click(main_window, *inside("backup_checkbox"))
+        click(main_window, *inside("import_button"))
         choose_file("Select a CSV file", os.path.join(work, "ui", "edited.csv"))
         close_message_box(main_window)
         subprocess.run([cli, "import", "--backup", "Tarvolo.exe", "edited.csv"],

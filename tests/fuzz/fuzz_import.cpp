@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "chant_table.hpp"
-#include "csv_reader.hpp"
-#include "failures.hpp"
-#include "import_map.hpp"
+#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/map/csv_reader.hpp"
+#include "tarvolo/table/chant_table.hpp"
 
 namespace {
 
@@ -42,13 +41,6 @@ const std::filesystem::path& work_dir() {
 }
 const std::filesystem::path exe_name = work_dir() / "fuzz.exe";
 const std::filesystem::path map_name = work_dir() / "fuzz.csv";
-
-class no_dialogs : public user_dialogs {
-  public:
-    void show_information(const std::string&) override {}
-    void show_error(const std::string&) override {}
-    std::filesystem::path choose_file(const open_file_request&) override { return map_name; }
-};
 
 void fail(const char* what) {
     std::fprintf(stderr, "fuzz_import: %s\n", what);
@@ -168,11 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
 
-    no_dialogs dialogs;
-    try {
-        import_map(exe_name, false, dialogs);
-    } catch (const malformed_data&) {
-    }
+    import_rows(exe_name, false, map_name);
     if (std::filesystem::file_size(exe_name) != exe.size) {
         fail("the executable changed its size");
     }

@@ -3,12 +3,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
-#include <iostream>
-#include <sstream>
 
-#include "chant_table.hpp"
-#include "main_window.hpp"
-#include "qt_dialogs.hpp"
+#include "tarvolo/qt/main_window.hpp"
+#include "tarvolo/qt/qt_dialogs.hpp"
+#include "tarvolo/table/chant_table.hpp"
+#include "tarvolo/window/layout.hpp"
 #include "test_support.hpp"
 
 using namespace tarvolo;
@@ -22,6 +21,10 @@ QStringList qt_list(const std::vector<std::string>& items) {
         list << QString::fromStdString(item);
     }
     return list;
+}
+
+QPoint qt_point(layout::point at) {
+    return {at.x, at.y};
 }
 
 QList<QLabel*> path_labels(const main_window& window) {
@@ -39,11 +42,13 @@ class MainWindowTest : public QObject {
         main_window window(dialogs);
         window.show();
         QCOMPARE(window.windowTitle(), QString("Tarvolo Chants Tool"));
-        QCOMPARE(window.size(), QSize(400, 200));
-        QCOMPARE(window.minimumSize(), QSize(400, 200));
-        QCOMPARE(window.maximumSize(), QSize(400, 200));
+        const QSize fixed(layout::window_width, layout::window_height);
+        QCOMPARE(fixed, QSize(400, 200));
+        QCOMPARE(window.size(), fixed);
+        QCOMPARE(window.minimumSize(), fixed);
+        QCOMPARE(window.maximumSize(), fixed);
         window.resize(600, 300);
-        QCOMPARE(window.size(), QSize(400, 200));
+        QCOMPARE(window.size(), fixed);
     }
 
     void widgets_data() {
@@ -51,11 +56,12 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("top_left");
         QTest::newRow("my_btn2") << "my_btn2"
-                                 << "Importar mapa de canticos" << QPoint(10, 160);
+                                 << "Importar mapa de canticos" << qt_point(layout::import_button);
         QTest::newRow("my_btn1") << "my_btn1"
-                                 << "Crear mapa de canticos" << QPoint(250, 160);
-        QTest::newRow("checkbox_backup") << "checkbox_backup"
-                                         << "Hacer backup de Tarvolo.exe" << QPoint(60, 135);
+                                 << "Crear mapa de canticos" << qt_point(layout::export_button);
+        QTest::newRow("checkbox_backup")
+            << "checkbox_backup"
+            << "Hacer backup de Tarvolo.exe" << qt_point(layout::backup_checkbox);
     }
 
     void widgets() {
@@ -71,7 +77,11 @@ class MainWindowTest : public QObject {
                                       : window.checkbox_backup();
         QCOMPARE(button->text(), text);
         QCOMPARE(button->pos(), top_left);
-        QCOMPARE(button->size(), button->sizeHint());
+        QCOMPARE(button->height(), button->sizeHint().height());
+        // Its natural width, unless that would run past the window's edge.
+        QCOMPARE(button->width(),
+                 qMin(button->sizeHint().width(), layout::widest_at(top_left.x())));
+        QVERIFY(button->geometry().right() < layout::window_width);
         QVERIFY(button->isVisible());
     }
 
@@ -109,7 +119,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QCOMPARE(path_labels(window).size(), 1);
         QCOMPARE(window.my_label()->text(), QString("/games/second/Tarvolo.exe"));
-        QCOMPARE(window.my_label()->pos(), QPoint(60, 115));
+        QCOMPARE(window.my_label()->pos(), qt_point(layout::path_label));
         QVERIFY(window.my_label()->isVisible());
         QCOMPARE(window.filename(), std::filesystem::path("/games/second/Tarvolo.exe"));
 
@@ -182,23 +192,50 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QTest::mouseClick(window.checkbox_backup(), Qt::LeftButton);
 
-        std::ostringstream diagnostics;
-        std::streambuf* const saved = std::cerr.rdbuf(diagnostics.rdbuf());
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
-        std::cerr.rdbuf(saved);
 
         QVERIFY(dialogs.boxes.empty());
-        QCOMPARE(QString::fromStdString(diagnostics.str()),
-                 QString("map line 2: BIN ID \"65536\" is outside 0-65535\n"));
+        QCOMPARE(qt_list(dialogs.diagnostics),
+                 qt_list({"map line 2: BIN ID \"65536\" is outside 0-65535"}));
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
         QCOMPARE(window.backup_check(), 1);
         QVERIFY(window.isVisible());
     }
 
+    // A path wider than the room right of the label is shortened in the
+    // middle, keeping its start and its file name; the tooltip holds it all.
+    void long_path_is_elided_in_the_middle() {
+        const QString long_path =
+            "C:\\Program Files (x86)\\Tarvolo Games\\Tarvolo Deluxe Edition\\Campeonatos "
+            "y Temporadas\\Instalacion Principal\\Tarvolo.exe";
+        recording_dialogs dialogs;
+        dialogs.answers = {long_path.toStdString(), "C:\\games\\Tarvolo.exe"};
+        main_window window(dialogs);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QLabel* label = window.my_label();
+        QVERIFY(label->fontMetrics().horizontalAdvance(long_path) >
+                layout::widest_at(layout::path_label.x));
+        QVERIFY(label->geometry().right() < layout::window_width);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <=
+                layout::widest_at(layout::path_label.x));
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QVERIFY(label->text().startsWith("C:\\Program"));
+        QVERIFY(label->text().endsWith("Tarvolo.exe"));
+        QCOMPARE(label->toolTip(), long_path);
+        QCOMPARE(window.filename(), std::filesystem::path(long_path.toStdString()));
+
+        // A path that fits is shown whole.
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QCOMPARE(window.my_label()->text(), QString("C:\\games\\Tarvolo.exe"));
+        QCOMPARE(window.my_label()->toolTip(), QString("C:\\games\\Tarvolo.exe"));
+    }
+
     // The real box, closed by a timer once it is up.
     void message_box_has_the_title_text_and_icon() {
         QWidget parent;
-        qt_dialogs dialogs(&parent);
+        qt_dialogs dialogs;
+        dialogs.set_parent(&parent);
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -1,11 +1,15 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <deque>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "main_window.hpp"
+#include "tarvolo/win32/main_window.hpp"
+#include "tarvolo/win32/win32_dialogs.hpp"
+#include "tarvolo/window/layout.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -48,7 +52,7 @@ int count_labels(HWND window) {
 
 class Win32Window : public ::testing::Test {
   protected:
-    Win32Window() : window_(GetModuleHandleW(nullptr), &dialogs_) {
+    Win32Window() : window_(GetModuleHandleW(nullptr), dialogs_) {
         ShowWindow(window_.hwnd(), SW_SHOW);
     }
     HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
@@ -63,8 +67,8 @@ TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
     EXPECT_EQ(text_of(window_.hwnd()), L"Tarvolo Chants Tool");
     RECT client;
     GetClientRect(window_.hwnd(), &client);
-    EXPECT_EQ(client.right - client.left, 400);
-    EXPECT_EQ(client.bottom - client.top, 200);
+    EXPECT_EQ(client.right - client.left, layout::window_width);
+    EXPECT_EQ(client.bottom - client.top, layout::window_height);
     const LONG style = GetWindowLongW(window_.hwnd(), GWL_STYLE);
     EXPECT_FALSE(style & WS_THICKFRAME) << "a sizing border lets the user resize";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -74,7 +78,7 @@ TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
 struct placed_control {
     int id;
     const wchar_t* text;
-    POINT top_left;
+    layout::point top_left;
 };
 
 class Win32WindowControls : public Win32Window,
@@ -89,6 +93,8 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
     EXPECT_EQ(rect.top, GetParam().top_left.y);
     const SIZE text = text_extent(button);
     EXPECT_GT(rect.right - rect.left, text.cx) << "the text must fit its control";
+    EXPECT_LE(rect.right, layout::window_width - layout::right_margin)
+        << "the control runs past the window's edge";
     EXPECT_GE(rect.bottom - rect.top, text.cy);
     EXPECT_TRUE(IsWindowVisible(button));
 
@@ -103,17 +109,18 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Win32WindowControls,
-    ::testing::Values(placed_control{control_id::my_btn2, L"Importar mapa de canticos", {10, 160}},
-                      placed_control{control_id::my_btn1, L"Crear mapa de canticos", {250, 160}},
-                      placed_control{
-                          control_id::checkbox_backup, L"Hacer backup de Tarvolo.exe", {60, 135}}));
+    ::testing::Values(
+        placed_control{control_id::my_btn2, L"Importar mapa de canticos", layout::import_button},
+        placed_control{control_id::my_btn1, L"Crear mapa de canticos", layout::export_button},
+        placed_control{control_id::checkbox_backup, L"Hacer backup de Tarvolo.exe",
+                       layout::backup_checkbox}));
 
 TEST_F(Win32Window, SelectButtonIsCentred) {
     HWND button = control(control_id::my_btn);
     EXPECT_EQ(text_of(button), L"Selecciona el ejecutable Tarvolo.exe");
     const RECT rect = client_rect_of(button);
-    EXPECT_LE(std::abs((rect.left + rect.right) - 400), 1);
-    EXPECT_LE(std::abs((rect.top + rect.bottom) - 200), 1);
+    EXPECT_LE(std::abs((rect.left + rect.right) - layout::window_width), 1);
+    EXPECT_LE(std::abs((rect.top + rect.bottom) - layout::window_height), 1);
 }
 
 TEST_F(Win32Window, StartsWithNothingSelectedAndTheBoxUnticked) {
@@ -132,12 +139,43 @@ TEST_F(Win32Window, ChoosingReplacesThePathLabel) {
     HWND label = control(control_id::my_label);
     EXPECT_EQ(text_of(label), L"C:\\Partidas \u00f1\\Tarvolo.exe");
     const RECT rect = client_rect_of(label);
-    EXPECT_EQ(rect.left, 60);
-    EXPECT_EQ(rect.top, 115);
+    EXPECT_EQ(rect.left, layout::path_label.x);
+    EXPECT_EQ(rect.top, layout::path_label.y);
     click(control_id::my_btn);
     EXPECT_EQ(count_labels(window_.hwnd()), 1);
     EXPECT_EQ(text_of(control(control_id::my_label)), L"");
     EXPECT_TRUE(window_.filename().empty());
+}
+
+std::wstring tooltip_text(HWND tooltip, HWND owner, HWND label) {
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(label);
+    tool.lpszText = text;
+    SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// A path too long for the window stays inside it, drawn shortened in the
+// middle by the system; the label keeps the whole path, and so does its
+// tooltip.
+TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
+    const std::wstring long_path =
+        L"C:\\Program Files (x86)\\Tarvolo Games\\Tarvolo Deluxe Edition\\Campeonatos y "
+        L"Temporadas\\Instalacion Principal\\Tarvolo.exe";
+    dialogs_.answers = {long_path};
+    click(control_id::my_btn);
+    HWND label = control(control_id::my_label);
+    ASSERT_TRUE(label);
+    EXPECT_GT(text_extent(label).cx, layout::widest_at(layout::path_label.x));
+    const RECT rect = client_rect_of(label);
+    EXPECT_EQ(rect.left, layout::path_label.x);
+    EXPECT_LE(rect.right, layout::window_width - layout::right_margin);
+    EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_PATHELLIPSIS);
+    EXPECT_EQ(text_of(label), long_path);
+    EXPECT_EQ(tooltip_text(window_.path_tooltip(), window_.hwnd(), label), long_path);
 }
 
 // The real window with the system's own message box: pressing the export
@@ -166,7 +204,9 @@ DWORD WINAPI close_box_when_shown(void* parameter) {
 }
 
 TEST(Win32WindowSystemBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
-    win32_main_window window(GetModuleHandleW(nullptr));
+    win32_dialogs dialogs;
+    win32_main_window window(GetModuleHandleW(nullptr), dialogs);
+    dialogs.set_owner(window.hwnd());
     ShowWindow(window.hwnd(), SW_SHOW);
     seen_box seen;
     HANDLE closer = CreateThread(nullptr, 0, close_box_when_shown, &seen, 0, nullptr);

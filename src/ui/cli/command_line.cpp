@@ -1,18 +1,18 @@
-#include "command_line.hpp"
+#include "tarvolo/cli/command_line.hpp"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <string_view>
 
-#include "archive_labels.hpp"
-#include "console_dialogs.hpp"
-#include "create_map.hpp"
-#include "failures.hpp"
-#include "import_map.hpp"
-#include "import_preview.hpp"
+#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/import_preview.hpp"
+#include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/cli/console_dialogs.hpp"
+#include "tarvolo/map/archive_labels.hpp"
 #include "tarvolo/version.hpp"
-#include "texts.hpp"
 
 namespace tarvolo {
 
@@ -80,37 +80,27 @@ std::string describe(const chant_entry& entry) {
     return text + std::string(label);
 }
 
+int exit_status_for(const outcome& ended) {
+    if (ended.succeeded()) {
+        return exit_status::success;
+    }
+    return ended.what == result::malformed_map ? exit_status::malformed_map
+                                               : exit_status::io_failure;
+}
+
+// The changes first, as far as the import would get, then how it ended.
 int show_preview(const command& cmd, std::ostream& out, std::ostream& err) {
-    import_preview preview;
-    auto list_changes = [&] {
-        for (const entry_change& change : preview.changes()) {
-            out << "Team ID " << change.team_id << ": " << describe(change.before) << " -> "
-                << describe(change.after) << '\n';
-        }
-    };
-    preview_outcome outcome;
-    try {
-        outcome = preview.run(cmd.files[0], cmd.files[1]);
-    } catch (const malformed_data&) {
-        list_changes();
-        throw;
+    const import_preview preview = preview_import(cmd.files[0], cmd.files[1]);
+    for (const entry_change& change : preview.changes) {
+        out << "Team ID " << change.team.value() << ": " << describe(change.before) << " -> "
+            << describe(change.after) << '\n';
     }
-    list_changes();
-    switch (outcome) {
-        case preview_outcome::complete:
-            out << preview.changes().size() << " entries would change\n";
-            return exit_status::success;
-        case preview_outcome::executable_unreadable:
-            err << "Error al leer " << cmd.files[0].filename().u8string() << '\n';
-            break;
-        case preview_outcome::map_unreadable:
-            err << texts::map_reading_failed << '\n';
-            break;
-        case preview_outcome::executable_too_short:
-            err << texts::executable_too_short << '\n';
-            break;
+    if (preview.ended.succeeded()) {
+        out << texts::entries_would_change(preview.changes.size()) << '\n';
+    } else {
+        err << message_for(preview.ended).text << '\n';
     }
-    return exit_status::io_failure;
+    return exit_status_for(preview.ended);
 }
 
 int run_operation(const command& cmd, std::ostream& out, std::ostream& err) {
@@ -119,12 +109,9 @@ int run_operation(const command& cmd, std::ostream& out, std::ostream& err) {
     }
     console_dialogs dialogs(out, err,
                             cmd.files.size() > 1 ? cmd.files[1] : std::filesystem::path());
-    if (is(cmd.name, "export")) {
-        create_map(cmd.files[0], dialogs);
-    } else {
-        import_map(cmd.files[0], cmd.backup, dialogs);
-    }
-    return dialogs.error_shown() ? exit_status::io_failure : exit_status::success;
+    const outcome ended = is(cmd.name, "export") ? create_map(cmd.files[0], dialogs)
+                                                 : import_map(cmd.files[0], cmd.backup, dialogs);
+    return exit_status_for(ended);
 }
 
 }  // namespace
@@ -147,9 +134,6 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
     }
     try {
         return run_operation(*cmd, out, err);
-    } catch (const malformed_data& e) {
-        err << e.what() << '\n';
-        return exit_status::malformed_map;
     } catch (const std::exception& e) {
         err << "tarvolo-chants: " << e.what() << '\n';
         return exit_status::io_failure;

@@ -1,7 +1,7 @@
 #include <iostream>
 #include <vector>
 
-#include "command_line.hpp"
+#include "tarvolo/cli/command_line.hpp"
 
 // On Windows the arguments come as UTF-16, so that any path reaches the core
 // unchanged.

@@ -1,9 +1,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "main_window.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/qt/main_window.hpp"
+#include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/version.hpp"
-#include "texts.hpp"
 
 namespace {
 
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));
     QApplication::setWindowIcon(program_icon());
-    tarvolo::main_window root;
+    tarvolo::qt_dialogs dialogs;
+    tarvolo::main_window root(dialogs);
+    dialogs.set_parent(&root);
     root.show();
     return app.exec();
 }

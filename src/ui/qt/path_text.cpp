@@ -1,4 +1,4 @@
-#include "path_text.hpp"
+#include "tarvolo/qt/path_text.hpp"
 
 #include <QFile>
 

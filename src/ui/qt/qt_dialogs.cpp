@@ -1,10 +1,11 @@
-#include "qt_dialogs.hpp"
+#include "tarvolo/qt/qt_dialogs.hpp"
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <iostream>
 
-#include "path_text.hpp"
-#include "texts.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/qt/path_text.hpp"
 
 namespace tarvolo {
 
@@ -24,6 +25,10 @@ void qt_dialogs::show_information(const std::string& text) {
 
 void qt_dialogs::show_error(const std::string& text) {
     show_box(parent_, QMessageBox::Critical, text);
+}
+
+void qt_dialogs::show_diagnostic(const std::string& text) {
+    std::cerr << text << std::endl;
 }
 
 std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) {

@@ -1,12 +1,15 @@
 #include <windows.h>
 
-#include "main_window.hpp"
+#include "tarvolo/win32/main_window.hpp"
+#include "tarvolo/win32/win32_dialogs.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    tarvolo::win32_main_window root(instance);
+    tarvolo::win32_dialogs dialogs;
+    tarvolo::win32_main_window root(instance, dialogs);
     if (!root.hwnd()) {
         return 1;
     }
+    dialogs.set_owner(root.hwnd());
     ShowWindow(root.hwnd(), show);
     UpdateWindow(root.hwnd());
     MSG message;

@@ -1,22 +1,18 @@
-#include "main_window.hpp"
+#include "tarvolo/win32/main_window.hpp"
+
+#include <commctrl.h>
 
 #include <algorithm>
-#include <iostream>
 
-#include "create_map.hpp"
-#include "guarded_operation.hpp"
-#include "import_map.hpp"
-#include "texts.hpp"
-#include "wide_text.hpp"
-#include "win32_dialogs.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/win32/wide_text.hpp"
+#include "tarvolo/window/layout.hpp"
 
 namespace tarvolo {
 
 namespace {
 
 constexpr wchar_t window_class[] = L"TarvoloChantsToolWindow";
-constexpr int client_width = 400;
-constexpr int client_height = 200;
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // Space around a push button's text, and between a check box's mark and text.
@@ -56,23 +52,22 @@ HFONT message_font() {
 
 }  // namespace
 
-win32_main_window::win32_main_window(HINSTANCE instance, user_dialogs* dialogs)
-    : instance_(instance), dialogs_(dialogs) {
-    auto* system_dialogs = new win32_dialogs();
-    own_dialogs_.reset(system_dialogs);
-    if (!dialogs_) {
-        dialogs_ = system_dialogs;
-    }
+win32_main_window::win32_main_window(HINSTANCE instance, user_dialogs& dialogs)
+    : instance_(instance), controller_(dialogs) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     register_class(instance_, &win32_main_window::window_proc);
-    RECT frame{0, 0, client_width, client_height};
+    RECT frame{0, 0, layout::window_width, layout::window_height};
     AdjustWindowRectEx(&frame, window_style, FALSE, 0);
     hwnd_ = CreateWindowExW(0, window_class, to_wide(texts::app_name).c_str(), window_style,
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                             frame.bottom - frame.top, nullptr, nullptr, instance_, this);
-    system_dialogs->set_owner(hwnd_);
 }
 
 win32_main_window::~win32_main_window() {
+    if (tooltip_) {
+        DestroyWindow(tooltip_);
+    }
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
@@ -80,10 +75,6 @@ win32_main_window::~win32_main_window() {
     if (font_) {
         DeleteObject(font_);
     }
-}
-
-int win32_main_window::backup_check() const {
-    return SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
 LRESULT CALLBACK win32_main_window::window_proc(HWND hwnd, UINT message, WPARAM wparam,
@@ -106,17 +97,8 @@ LRESULT win32_main_window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) {
-                switch (LOWORD(wparam)) {
-                    case control_id::my_btn:
-                        run_command(&win32_main_window::search_exe);
-                        return 0;
-                    case control_id::my_btn1:
-                        run_command(&win32_main_window::create_map);
-                        return 0;
-                    case control_id::my_btn2:
-                        run_command(&win32_main_window::import_map);
-                        return 0;
-                }
+                clicked(LOWORD(wparam));
+                return 0;
             }
             break;
         case WM_DESTROY:
@@ -153,57 +135,87 @@ SIZE win32_main_window::checkbox_size(const std::wstring& text) const {
     return {mark + check_gap + size.cx, std::max<LONG>(size.cy, mark) + 2};
 }
 
+// Every control ends inside the window: one wider than the room left of its
+// left edge is narrowed to it.
 HWND win32_main_window::add_control(const wchar_t* kind, const std::wstring& text, DWORD style,
                                     int id, int x, int y, SIZE size) {
+    const int width = layout::fitted_width(size.cx, x);
     HWND control = CreateWindowExW(
-        0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, size.cx, size.cy, hwnd_,
+        0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, size.cy, hwnd_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     return control;
+}
+
+void win32_main_window::clicked(int id) {
+    switch (id) {
+        case control_id::my_btn:
+            search_exe();
+            break;
+        case control_id::my_btn1:
+            controller_.create_map();
+            break;
+        case control_id::my_btn2:
+            controller_.import_map();
+            break;
+        case control_id::checkbox_backup:
+            controller_.set_backup_check(
+                SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+            break;
+    }
 }
 
 void win32_main_window::create_controls() {
     font_ = message_font();
     const std::wstring select = to_wide(texts::select_exe_button);
     const SIZE select_size = button_size(select);
-    add_control(L"BUTTON", select, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn,
-                (client_width - select_size.cx) / 2, (client_height - select_size.cy) / 2,
-                select_size);
+    const layout::point centre = layout::centred(select_size.cx, select_size.cy);
+    add_control(L"BUTTON", select, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn, centre.x,
+                centre.y, select_size);
     const std::wstring backup = to_wide(texts::backup_checkbox);
-    checkbox_backup_ = add_control(L"BUTTON", backup, WS_TABSTOP | BS_AUTOCHECKBOX,
-                                   control_id::checkbox_backup, 60, 135, checkbox_size(backup));
+    checkbox_backup_ =
+        add_control(L"BUTTON", backup, WS_TABSTOP | BS_AUTOCHECKBOX, control_id::checkbox_backup,
+                    layout::backup_checkbox.x, layout::backup_checkbox.y, checkbox_size(backup));
     const std::wstring import_text = to_wide(texts::import_button);
-    add_control(L"BUTTON", import_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn2, 10, 160,
-                button_size(import_text));
+    add_control(L"BUTTON", import_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn2,
+                layout::import_button.x, layout::import_button.y, button_size(import_text));
     const std::wstring export_text = to_wide(texts::export_button);
-    add_control(L"BUTTON", export_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn1, 250, 160,
-                button_size(export_text));
-}
-
-void win32_main_window::place_label(const std::wstring& text) {
-    my_label_ = add_control(L"STATIC", text, SS_LEFT | SS_NOPREFIX, control_id::my_label, 60, 115,
-                            text_size(text));
+    add_control(L"BUTTON", export_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn1,
+                layout::export_button.x, layout::export_button.y, button_size(export_text));
+    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                               hwnd_, nullptr, instance_, nullptr);
 }
 
 void win32_main_window::search_exe() {
     if (my_label_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(my_label_);
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         DestroyWindow(my_label_);
         my_label_ = nullptr;
     }
-    filename_ = dialogs_->choose_file(executable_chooser());
-    place_label(filename_.wstring());
+    controller_.search_exe();
+    show_path(controller_.filename().wstring());
 }
 
-void win32_main_window::create_map() {
-    tarvolo::create_map(filename_, *dialogs_);
-}
-
-void win32_main_window::import_map() {
-    tarvolo::import_map(filename_, backup_check() == 1, *dialogs_);
-}
-
-void win32_main_window::run_command(void (win32_main_window::*operation)()) {
-    run_guarded([this, operation] { (this->*operation)(); }, std::cerr);
+// A path too long for the window is drawn shortened in the middle
+// (SS_PATHELLIPSIS keeps the drive and the file name); the label keeps the
+// whole path as its text, and the tooltip shows it.
+void win32_main_window::show_path(const std::wstring& path) {
+    SIZE size = text_size(path);
+    size.cx = layout::fitted_width(size.cx, layout::path_label.x);
+    my_label_ = add_control(L"STATIC", path, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | SS_NOTIFY,
+                            control_id::my_label, layout::path_label.x, layout::path_label.y, size);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(my_label_);
+    std::wstring text = path;
+    tool.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace tarvolo

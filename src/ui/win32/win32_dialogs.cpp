@@ -1,11 +1,11 @@
-#include "win32_dialogs.hpp"
+#include "tarvolo/win32/win32_dialogs.hpp"
 
 #include <commdlg.h>
 
 #include <vector>
 
-#include "texts.hpp"
-#include "wide_text.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/win32/wide_text.hpp"
 
 namespace tarvolo {
 
@@ -23,6 +23,10 @@ void win32_dialogs::show_information(const std::string& text) {
 
 void win32_dialogs::show_error(const std::string& text) {
     show_box(owner_, text, MB_ICONERROR);
+}
+
+void win32_dialogs::show_diagnostic(const std::string& text) {
+    OutputDebugStringW(to_wide(text + '\n').c_str());
 }
 
 std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tarvolo/map/map_rows.hpp"
+
+namespace tarvolo {
+
+// Takes the entries of one row: the open executable for an import, a table
+// in memory for the preview. Closing it (destroying it) ends the row.
+class row_writer {
+  public:
+    virtual ~row_writer() = default;
+    // Throws table_too_short when the table lies past the end, io_failure
+    // for other failures; nothing of the entry is written then.
+    virtual void write(const map_entry& checked) = 0;
+    // Ends the row, reporting a failure to close as io_failure.
+    virtual void finish() = 0;
+};
+
+// Where the rows of a chants map go.
+class entry_destination {
+  public:
+    virtual ~entry_destination() = default;
+    // Made ready for one row. Throws io_failure.
+    virtual std::unique_ptr<row_writer> open_row() = 0;
+};
+
+// How applying the rows ended.
+enum class rows_end { all_applied, map_unreadable, destination_failed, table_missing, malformed };
+
+struct rows_result {
+    rows_end end;
+    std::string diagnostic;  // for malformed
+};
+
+// Applies the rows of the chants map at `map`, past its header, in file
+// order, until the first row that cannot be used; the rows before it stay
+// applied and nothing of that row is.
+rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination);
+
+}  // namespace tarvolo

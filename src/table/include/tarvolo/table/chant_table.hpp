@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace tarvolo {
+
+// The chant table: 221 entries of 4 bytes, one per Team ID, back to back.
+//   entry t at table offset + 4*t:
+//     +0..+1  BIN ID         u16 little-endian
+//     +2..+3  archive index  u16 little-endian
+inline constexpr int team_count = 221;
+inline constexpr int last_team_id = team_count - 1;
+inline constexpr std::uint64_t entry_size = 4;
+inline constexpr std::uint64_t table_size = entry_size * team_count;  // 884
+
+// One build of the executable is exactly this long and keeps its table
+// earlier than every other file.
+inline constexpr std::uint64_t short_build_size = 22793412;   // 0x15BCCC4
+inline constexpr std::uint64_t short_build_offset = 7196376;  // 0x6DCED8
+inline constexpr std::uint64_t other_build_offset = 7205160;  // 0x6DF128
+
+// A Team ID: a position in the table, 0 to 220. It is made only through
+// from(), so a value of this type always names an entry inside the table.
+class team_id {
+  public:
+    static std::optional<team_id> from(long long value) {
+        if (value < 0 || value > last_team_id) {
+            return std::nullopt;
+        }
+        return team_id(static_cast<int>(value));
+    }
+    int value() const { return value_; }
+
+  private:
+    explicit team_id(int value) : value_(value) {}
+    int value_;
+};
+
+struct chant_entry {
+    std::uint16_t bin_id = 0;
+    std::uint16_t archive_index = 0;
+
+    friend bool operator==(const chant_entry& a, const chant_entry& b) {
+        return a.bin_id == b.bin_id && a.archive_index == b.archive_index;
+    }
+    friend bool operator!=(const chant_entry& a, const chant_entry& b) { return !(a == b); }
+};
+
+using chant_table = std::array<chant_entry, team_count>;
+
+std::uint64_t table_offset_for_size(std::uint64_t file_size);
+
+// Asks the file system for the executable's size each time. Throws io_failure.
+std::uint64_t table_offset(const std::filesystem::path& exe);
+
+// Reads one entry the way the table is laid out: BIN ID, then archive index,
+// each through its own read. Bytes past the end of the file read as absent.
+chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, team_id team);
+
+// The whole table through one read, with the same rule for a short file.
+chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
+
+// Where the table lies in a file opened for update, from one size query
+// through its handle. Throws io_failure.
+struct table_location {
+    std::uint64_t file_size;
+    std::uint64_t offset;
+
+    bool holds_whole_table() const { return file_size >= offset + table_size; }
+};
+table_location locate_table(std::filebuf& exe);
+// The same from the file's path, through the file system.
+table_location locate_table(const std::filesystem::path& exe);
+
+// Writes the entry of `team` through a handle that the caller opened for
+// update and keeps closing. A file that ends before the table does throws
+// table_too_short before anything is written, so the file's size never
+// changes. Other failures throw io_failure.
+void write_entry(std::filebuf& exe, const table_location& table, team_id team,
+                 const chant_entry& entry);
+
+}  // namespace tarvolo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+#include "tarvolo/app/user_dialogs.hpp"
+
+namespace tarvolo {
+
+// Message boxes and the file chooser through Qt's own dialogs, modal over
+// the window that owns them once set_parent has named it; diagnostics go
+// to standard error.
+class qt_dialogs : public user_dialogs {
+  public:
+    void set_parent(QWidget* parent) { parent_ = parent; }
+
+    void show_information(const std::string& text) override;
+    void show_error(const std::string& text) override;
+    void show_diagnostic(const std::string& text) override;
+    std::filesystem::path choose_file(const open_file_request& request) override;
+
+  private:
+    QWidget* parent_ = nullptr;
+};
+
+}  // namespace tarvolo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tarvolo/app/user_dialogs.hpp"
+#include "tarvolo/window/window_controller.hpp"
+
+namespace tarvolo {
+
+// Control identifiers, so that the window's controls can be found.
+namespace control_id {
+inline constexpr int my_btn = 101;
+inline constexpr int my_btn1 = 102;
+inline constexpr int my_btn2 = 103;
+inline constexpr int checkbox_backup = 104;
+inline constexpr int my_label = 105;
+}  // namespace control_id
+
+// The tool's one window in plain Win32: it builds the controls where the
+// layout puts them, in a client area that cannot be resized, and forwards
+// their clicks to the controller.
+class win32_main_window {
+  public:
+    win32_main_window(HINSTANCE instance, user_dialogs& dialogs);
+    ~win32_main_window();
+    win32_main_window(const win32_main_window&) = delete;
+    win32_main_window& operator=(const win32_main_window&) = delete;
+
+    HWND hwnd() const { return hwnd_; }
+    // The tooltip that shows the whole selected path.
+    HWND path_tooltip() const { return tooltip_; }
+    const std::filesystem::path& filename() const { return controller_.filename(); }
+    int backup_check() const { return controller_.backup_check(); }
+
+  private:
+    static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    void clicked(int id);
+    void create_controls();
+    HWND add_control(const wchar_t* kind, const std::wstring& text, DWORD style, int id, int x,
+                     int y, SIZE size);
+    SIZE text_size(const std::wstring& text) const;
+    SIZE button_size(const std::wstring& text) const;
+    SIZE checkbox_size(const std::wstring& text) const;
+    void search_exe();
+    void show_path(const std::wstring& path);
+
+    HINSTANCE instance_;
+    window_controller controller_;
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    HWND checkbox_backup_ = nullptr;
+    HWND my_label_ = nullptr;
+    HWND tooltip_ = nullptr;
+};
+
+}  // namespace tarvolo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include "tarvolo/app/user_dialogs.hpp"
+
+namespace tarvolo {
+
+// MessageBoxW and GetOpenFileNameW, modal over the window that owns them
+// once set_owner has named it. A window program has no standard error, so
+// diagnostics go to OutputDebugStringW, where a debugger sees them.
+class win32_dialogs : public user_dialogs {
+  public:
+    void set_owner(HWND owner) { owner_ = owner; }
+
+    void show_information(const std::string& text) override;
+    void show_error(const std::string& text) override;
+    void show_diagnostic(const std::string& text) override;
+    std::filesystem::path choose_file(const open_file_request& request) override;
+
+  private:
+    HWND owner_ = nullptr;
+};
+
+}  // namespace tarvolo

@@ -1,0 +1,54 @@
+#include "tarvolo/app/guarded_operation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "tarvolo/table/io_failure.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using testing::recording_dialogs;
+
+struct guard_case {
+    const char* name;
+    void (*operation)();
+    std::string diagnostic;
+};
+
+class RunGuarded : public ::testing::TestWithParam<guard_case> {};
+
+// Whatever an operation throws stays inside the guard, as one diagnostic
+// line; nothing reaches the event loop or the window procedure.
+TEST_P(RunGuarded, KeepsEveryExceptionInside) {
+    recording_dialogs dialogs;
+    EXPECT_NO_THROW(run_guarded(GetParam().operation, dialogs));
+    EXPECT_EQ(dialogs.diagnostics, std::vector<std::string>{GetParam().diagnostic});
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, RunGuarded,
+    ::testing::Values(guard_case{"io_failure", [] { throw io_failure("cannot read"); },
+                                 "tarvolo-chants-tool: cannot read"},
+                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); },
+                                 "tarvolo-chants-tool: std::bad_alloc"},
+                      guard_case{"logic_error", [] { throw std::out_of_range("index"); },
+                                 "tarvolo-chants-tool: index"},
+                      guard_case{"not_an_exception", [] { throw 42; },
+                                 "tarvolo-chants-tool: unexpected failure"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunGuardedQuietly, RunsTheOperationAndSaysNothing) {
+    recording_dialogs dialogs;
+    int runs = 0;
+    run_guarded([&] { ++runs; }, dialogs);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialogs.diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -18,9 +18,14 @@ std::string pattern(std::size_t size) {
     return bytes;
 }
 
+// A disk block, and the buffer of the copy where the kernel cannot copy.
+constexpr std::size_t block = 4096;
+constexpr std::size_t copy_buffer = 1 << 20;
+
 class Backup : public ::testing::TestWithParam<std::size_t> {};
 
-// Sizes around the chunk, so the last chunk is whole, short or missing.
+// Sizes around a block and the copy's buffer, so the last piece is whole,
+// short or missing.
 TEST_P(Backup, IsAByteForByteCopyInTheWorkingDirectory) {
     scratch_dir dir;
     std::filesystem::create_directory("games");
@@ -33,8 +38,41 @@ TEST_P(Backup, IsAByteForByteCopyInTheWorkingDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Backup,
-                         ::testing::Values(0, 1, chunk_size - 1, chunk_size, chunk_size + 1,
-                                           3 * chunk_size + 17));
+                         ::testing::Values(0, 1, block - 1, block, block + 1, 3 * block + 17,
+                                           copy_buffer + 1, 2 * copy_buffer + block));
+
+// Whatever spelling or link leads there, the backup is never written over
+// the executable itself.
+TEST(BackupFailure, BackupNameThatIsTheExecutableIsRefused) {
+    scratch_dir dir;
+    write_file("Tarvolo.bak", "the executable itself");
+    EXPECT_THROW(make_backup("Tarvolo.bak"), io_failure);
+    EXPECT_THROW(make_backup("./Tarvolo.bak"), io_failure);
+    EXPECT_THROW(make_backup(dir.path() / "Tarvolo.bak"), io_failure);
+    EXPECT_EQ(read_file("Tarvolo.bak"), "the executable itself");
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
+#ifndef _WIN32
+    std::filesystem::create_directory("games");
+    write_file("games/Game.exe", "another executable");
+    std::filesystem::create_hard_link("games/Game.exe", "Game.bak");
+    EXPECT_THROW(make_backup("games/Game.exe"), io_failure);
+    EXPECT_EQ(read_file("games/Game.exe"), "another executable");
+#endif
+}
+
+#ifndef _WIN32
+// A temporary file left as a link to the executable is replaced, never
+// written through.
+TEST(BackupLeftovers, TemporaryLinkToTheExecutableIsReplaced) {
+    scratch_dir dir;
+    write_file("game.exe", pattern(3 * block));
+    std::filesystem::create_symlink("game.exe", "game.bak.tmp");
+    make_backup("game.exe");
+    EXPECT_EQ(read_file("game.exe"), pattern(3 * block));
+    EXPECT_EQ(read_file("game.bak"), pattern(3 * block));
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+}
+#endif
 
 TEST(BackupFailure, MissingExecutableKeepsTheOldBackup) {
     scratch_dir dir;
@@ -48,9 +86,9 @@ TEST(BackupFailure, MissingExecutableKeepsTheOldBackup) {
 // A file size limit makes the copy fail halfway, as a full disk would.
 TEST(BackupFailure, CopyFailingHalfwayKeepsTheOldBackupAndNoTemporaryFile) {
     scratch_dir dir;
-    write_file("game.exe", pattern(5 * chunk_size));
+    write_file("game.exe", pattern(5 * block));
     write_file("game.bak", "old");
-    const child_result child = run_in_child([] { return limit_file_size(2 * chunk_size); },
+    const child_result child = run_in_child([] { return limit_file_size(2 * block); },
                                             [] {
                                                 try {
                                                     make_backup("game.exe");

@@ -74,10 +74,9 @@ class WriteEntry : public ::testing::Test {
         before_ = read_file("game.exe");
     }
     void write(int t, std::uint16_t bin_id, std::uint16_t archive_index) {
-        std::filebuf file;
-        file.open("game.exe", std::ios::in | std::ios::out | std::ios::binary);
-        write_entry(file, {std::filesystem::file_size("game.exe"), offset_}, team(t),
-                    {bin_id, archive_index});
+        system::file file =
+            system::file::open_existing("game.exe", system::file::access::read_write);
+        write_entry(file, {file.size(), offset_}, team(t), {bin_id, archive_index});
     }
 
     scratch_dir dir_;

@@ -66,9 +66,9 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
 
 const std::string usage =
     "Usage:\n"
-    "  tarvolo-chants export EXE\n"
-    "  tarvolo-chants import [--backup] EXE MAP\n"
-    "  tarvolo-chants diff EXE MAP\n"
+    "  tarvolo-chants export [--] EXE\n"
+    "  tarvolo-chants import [--backup] [--] EXE MAP\n"
+    "  tarvolo-chants diff [--] EXE MAP\n"
     "  tarvolo-chants --help | --version\n";
 const std::string write_error =
     "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "Error al generar mapa\n"},
+                 "Error al generar mapa\n"
+                 "tarvolo-chants: cannot examine \"gone.exe\": No such file or directory\n"},
         cli_case{"import",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -106,26 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "Error al leer mapa\n"},
+                 "Error al leer mapa\n"
+                 "tarvolo-chants: cannot open \"folder.csv\": not a regular file\n"},
         cli_case{"import_missing_map",
                  {"import", "game.exe", "gone.csv"},
                  "",
                  1,
                  "",
-                 "Error al leer mapa\n"},
+                 "Error al leer mapa\n"
+                 "tarvolo-chants: cannot open \"gone.csv\": No such file or directory\n"},
         cli_case{"import_into_a_folder",
                  {"import", "folder.csv", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 write_error},
+                 write_error + "tarvolo-chants: cannot open \"folder.csv\": Is a directory\n"},
+        cli_case{"backup_of_a_folder",
+                 {"import", "--backup", "folder.csv", "edit.csv"},
+                 header + "1,2,\r\n",
+                 1,
+                 "",
+                 "Error al leer mapa\n"
+                 "tarvolo-chants: cannot open \"folder.csv\": not a regular file\n"},
         cli_case{"import_short_executable",
                  {"import", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
                  "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"},
+                 "la tabla de canticos\n"
+                 "tarvolo-chants: cannot write \"short.exe\": the file ends before its chant "
+                 "table\n"},
         cli_case{"import_malformed",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,\r\n2,65536,\r\n",
@@ -158,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer short.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"},
+                 "la tabla de canticos\n"
+                 "tarvolo-chants: cannot read \"short.exe\": the file ends before its chant "
+                 "table\n"},
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,\r\n",
@@ -170,13 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                  header,
                  1,
                  "",
-                 "Error al leer gone.exe\n"},
+                 "Error al leer gone.exe\n"
+                 "tarvolo-chants: cannot examine \"gone.exe\": No such file or directory\n"},
         cli_case{"diff_unreadable_map",
                  {"diff", "game.exe", "folder.csv"},
                  "",
                  1,
                  "",
-                 "Error al leer mapa\n"},
+                 "Error al leer mapa\n"
+                 "tarvolo-chants: cannot open \"folder.csv\": not a regular file\n"},
         cli_case{"no_arguments", {}, "", 2, "", usage},
         cli_case{"unknown_command", {"show", "game.exe"}, "", 2, "", usage},
         cli_case{"export_without_executable", {"export"}, "", 2, "", usage},
@@ -190,8 +206,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineHelp, ListsTheCommands) {
     const outcome result = run({"--help"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("import [--backup] EXE MAP"), std::string::npos);
+    EXPECT_NE(result.out.find("import [--backup] [--] EXE MAP"), std::string::npos);
     EXPECT_EQ(result.err, "");
+}
+
+// After "--" every argument is a file, even one that starts with "-".
+TEST(CommandLineOptions, EndWithTwoDashes) {
+    scratch_dir dir;
+    make_executable("-x.exe");
+    const std::string before = read_file("-x.exe");
+    write_file("-edit.csv", header + "1,5,x_text.afs\r\n");
+    EXPECT_EQ(run({"import", "--backup", "-x.exe", "-edit.csv"}).status, 2);
+    const outcome result = run({"import", "--backup", "--", "-x.exe", "-edit.csv"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(read_file("-x.bak") == before);
+    EXPECT_EQ(read_entry("-x.exe", table_offset("-x.exe"), team(1)), (chant_entry{5, 3}));
+    EXPECT_EQ(run({"export", "--", "-x.exe"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists("-x chants map.csv"));
 }
 
 TEST(CommandLineDiff, WritesNothing) {

@@ -90,6 +90,65 @@ TEST(CsvReaderLongInput, ReadsAcrossBufferRefills) {
     EXPECT_EQ(lines[2999], 2 * 2999 + 1u);
 }
 
+struct long_row_case {
+    const char* name;
+    std::string input;
+    std::size_t rows_before;
+    std::string diagnostic;
+};
+
+void PrintTo(const long_row_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvReaderLongRow : public ::testing::TestWithParam<long_row_case> {};
+
+// A row longer than any map's ends the reading there, as malformed data
+// naming its line, whatever fills it; the rows before it are read whole.
+TEST_P(CsvReaderLongRow, EndsTheReadingAtThatRow) {
+    std::istringstream in(GetParam().input);
+    csv_reader reader(in);
+    std::size_t rows_read = 0;
+    try {
+        while (reader.next_row()) {
+            ++rows_read;
+        }
+        ADD_FAILURE() << "the long row was read";
+    } catch (const malformed_data& e) {
+        EXPECT_EQ(e.what(), GetParam().diagnostic);
+    }
+    EXPECT_EQ(rows_read, GetParam().rows_before);
+}
+
+const std::string limit = std::to_string(csv_reader::longest_row);
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CsvReaderLongRow,
+    ::testing::Values(long_row_case{"one_line_without_end", "h\r\n" + std::string(1 << 20, 'x'), 1,
+                                    "map line 2: the row is longer than " + limit + " bytes"},
+                      long_row_case{"commas", "h\r\n1,2,\r\n" + std::string(1 << 20, ','), 2,
+                                    "map line 3: the row is longer than " + limit + " bytes"},
+                      long_row_case{"nul_bytes", std::string(1 << 20, '\0'), 0,
+                                    "map line 1: the row is longer than " + limit + " bytes"},
+                      long_row_case{"open_quote", "h\n\"" + std::string(1 << 20, '\n'), 1,
+                                    "map line 2: the row is longer than " + limit + " bytes"},
+                      long_row_case{"one_byte_too_long",
+                                    "h\n" + std::string(csv_reader::longest_row + 1, 'x'), 1,
+                                    "map line 2: the row is longer than " + limit + " bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReaderLongRowLimit, HoldsARowOfExactlyTheLimit) {
+    // The line end counts: the longest row has room for its CR LF.
+    const std::string longest(csv_reader::longest_row - 2, 'x');
+    std::istringstream in("h\r\n" + longest + "\r\n1,2,3\r\n");
+    csv_reader reader(in);
+    ASSERT_TRUE(reader.next_row());
+    const auto row = reader.next_row();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->fields, std::vector<std::string>{longest});
+    EXPECT_TRUE(reader.next_row());
+}
+
 // A stream whose reads fail partway, as a failing disk would.
 class failing_buffer : public std::streambuf {
   protected:

@@ -1,19 +1,17 @@
 // Real faults, not stand-ins, while running as root: a file size limit for a
 // full disk, a child process that has given up root for a file it may not
-// touch, and a map fed through a pipe so the executable can be changed
-// between two rows of one import.
+// touch, and special files where a regular one is expected.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <functional>
-#include <thread>
 
 #include "tarvolo/app/create_map.hpp"
 #include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/import_preview.hpp"
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/table/file_reading.hpp"
 #include "test_support.hpp"
 
@@ -85,67 +83,44 @@ TEST(Faults, MapNotReadableForTheUser) {
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
-// Feeds the map through a named pipe, one row at a time, and lets the test
-// act on the executable after the first row has been written to it.
-class PipedImport : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        make_executable("Tarvolo.exe");
-        ASSERT_EQ(mkfifo("pipe.csv", 0600), 0);
-    }
-
-    std::vector<std::string> import_with(const std::function<void()>& between_rows) {
-        std::thread feeder([&] {
-            std::ofstream map("pipe.csv", std::ios::binary);
-            map << header << "1,111,x_text.afs\r\n" << std::flush;
-            wait_until_written(1, {111, 3});
-            between_rows();
-            map << "2,222,x_text.afs\r\n" << std::flush;
-        });
-        recording_dialogs dialogs("pipe.csv");
-        import_map("Tarvolo.exe", false, dialogs);
-        feeder.join();
-        return dialogs.boxes;
-    }
-
-    static void wait_until_written(int t, chant_entry entry) {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (std::filesystem::exists("Tarvolo.exe") &&
-                read_entry("Tarvolo.exe", table_offset("Tarvolo.exe"), team(t)) == entry) {
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    scratch_dir dir_;
-};
-
-TEST_F(PipedImport, ExecutableRemovedBetweenTwoRows) {
-    const auto boxes = import_with([] { std::filesystem::rename("Tarvolo.exe", "moved.exe"); });
-    EXPECT_EQ(boxes, std::vector<std::string>{write_error_box});
-    EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe")) << "the import must not create it";
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(1)), (chant_entry{111, 3}));
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(2)), sample_entry(2));
+// A FIFO, a device or a folder where a file is expected is refused at once;
+// the child is stopped by an alarm if the tool ever waits on one.
+bool with_alarm() {
+    alarm(10);
+    return true;
 }
 
-TEST_F(PipedImport, ExecutableReplacedBetweenTwoRows) {
-    const auto boxes = import_with([] {
-        std::filesystem::rename("Tarvolo.exe", "old.exe");
-        make_executable("Tarvolo.exe", short_build_size);
+std::string outcome_in_child(const std::function<outcome()>& operation) {
+    const child_result child = run_in_child(with_alarm, [&] {
+        const outcome ended = operation();
+        return message_for(ended).text + "|" + ended.cause;
     });
-    EXPECT_EQ(boxes, std::vector<std::string>{imported_box});
-    // The second row goes to the file now at that path, at its own offset.
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(2)), (chant_entry{222, 3}));
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(1)), sample_entry(1));
-    EXPECT_EQ(read_entry("old.exe", table_offset("old.exe"), team(2)), sample_entry(2));
-    EXPECT_EQ(std::filesystem::file_size("Tarvolo.exe"), short_build_size);
+    return child.how == child_result::ended::ran ? child.text : "the tool waited";
 }
 
-TEST_F(PipedImport, ExecutableCutShortBetweenTwoRows) {
-    const auto boxes = import_with([] { std::filesystem::resize_file("Tarvolo.exe", 5000); });
-    EXPECT_EQ(boxes, std::vector<std::string>{too_short_box});
-    EXPECT_EQ(std::filesystem::file_size("Tarvolo.exe"), 5000u);
+TEST(SpecialFiles, AreRefusedWithoutWaiting) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "1,2,x_text.afs\r\n");
+    ASSERT_EQ(mkfifo("pipe.csv", 0600), 0);
+    ASSERT_EQ(mkfifo("pipe.exe", 0600), 0);
+    const std::string before = read_file("Tarvolo.exe");
+
+    EXPECT_EQ(outcome_in_child([] { return import_rows("Tarvolo.exe", false, "pipe.csv"); }),
+              "Error al leer mapa|cannot open \"pipe.csv\": not a regular file");
+    EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
+              "Error al leer mapa|cannot open \"pipe.csv\": not a regular file");
+    EXPECT_EQ(outcome_in_child([] { return import_rows("pipe.exe", true, "edit.csv"); }),
+              "Error al leer mapa|cannot open \"pipe.exe\": not a regular file");
+    EXPECT_EQ(outcome_in_child([] { return import_rows("/dev/zero", false, "edit.csv"); }),
+              std::string(texts::executable_write_failed) +
+                  "|cannot open \"/dev/zero\": not a regular file");
+    EXPECT_EQ(outcome_in_child([] { return import_rows("Tarvolo.exe", false, "/dev/zero"); }),
+              "Error al leer mapa|cannot open \"/dev/zero\": not a regular file");
+    EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
+              "Error al generar mapa|cannot examine \"pipe.exe\": not a regular file");
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ struct guard_case {
     std::string diagnostic;
 };
 
+void PrintTo(const guard_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RunGuarded : public ::testing::TestWithParam<guard_case> {};
 
 // Whatever an operation throws stays inside the guard, as one diagnostic

@@ -191,6 +191,20 @@ TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
     expect_table({});
 }
 
+// An executable named like its own backup, in the working directory: the
+// backup would be the executable itself, so the import stops before it
+// writes anything.
+TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
+    std::filesystem::rename("game.exe", "game.bak");
+    const std::string before = read_file("game.bak");
+    write_file("edit.csv", header + "5,77,x_text.afs\r\n");
+    recording_dialogs dialogs("edit.csv");
+    import_map("game.bak", true, dialogs);
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box});
+    EXPECT_TRUE(read_file("game.bak") == before);
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+}
+
 TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
     write_file("game.exe", std::string(1000, 'x'));
     EXPECT_EQ(run_import(header), std::vector<std::string>{"info: Mapa importado"});

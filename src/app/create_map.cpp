@@ -1,12 +1,11 @@
 #include "tarvolo/app/create_map.hpp"
 
-#include <fstream>
 #include <string>
-#include <system_error>
 
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/file_names.hpp"
 #include "tarvolo/map/map_lines.hpp"
+#include "tarvolo/system/file.hpp"
 #include "tarvolo/table/chant_table.hpp"
 #include "tarvolo/table/io_failure.hpp"
 
@@ -18,28 +17,27 @@ namespace {
 // the header and every finished row behind, and never half a row.
 class map_writer {
   public:
-    explicit map_writer(std::filesystem::path path)
-        : path_(std::move(path)), file_(path_, std::ios::binary | std::ios::trunc) {
-        if (!file_) {
-            throw io_failure("cannot create the chants map");
-        }
-    }
+    explicit map_writer(const std::filesystem::path& path) : file_(system::file::create(path)) {}
 
     void append(const std::string& line) {
-        file_.write(line.data(), static_cast<std::streamsize>(line.size()));
-        if (!file_.flush()) {
-            file_.close();
-            std::error_code ignored;
-            std::filesystem::resize_file(path_, finished_, ignored);
-            throw io_failure("cannot write the chants map");
+        try {
+            file_.write_at(finished_, line.data(), line.size());
+        } catch (const io_failure&) {
+            try {
+                file_.truncate(finished_);
+            } catch (const io_failure&) {
+                // The first failure is the one to report.
+            }
+            throw;
         }
         finished_ += line.size();
     }
 
+    void close() { file_.close(); }
+
   private:
-    std::filesystem::path path_;
-    std::ofstream file_;
-    std::uintmax_t finished_ = 0;
+    system::file file_;
+    std::uint64_t finished_ = 0;
 };
 
 void write_map(const std::filesystem::path& exe) {
@@ -50,6 +48,7 @@ void write_map(const std::filesystem::path& exe) {
     for (int team = 0; team < team_count; ++team) {
         map.append(entry_line(team, table[team]));
     }
+    map.close();
 }
 
 }  // namespace
@@ -57,8 +56,8 @@ void write_map(const std::filesystem::path& exe) {
 outcome export_map(const std::filesystem::path& exe) {
     try {
         write_map(exe);
-    } catch (const io_failure&) {
-        return {result::map_creation_failed, {}};
+    } catch (const io_failure& e) {
+        return {result::map_creation_failed, {}, e.what()};
     }
     return {result::map_created, {}};
 }

@@ -1,6 +1,7 @@
 #include "tarvolo/app/import_preview.hpp"
 
 #include "tarvolo/app/row_loop.hpp"
+#include "tarvolo/system/file.hpp"
 #include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
@@ -10,12 +11,13 @@ namespace {
 // The table in memory, with the import's check that the file holds it.
 class table_row final : public row_writer {
   public:
-    table_row(chant_table& table, const table_location& location)
-        : table_(table), location_(location) {}
+    table_row(chant_table& table, const table_location& location, const std::filesystem::path& exe)
+        : table_(table), location_(location), exe_(exe) {}
 
     void write(const map_entry& checked) override {
         if (!location_.holds_whole_table()) {
-            throw table_too_short("the executable ends before its chant table");
+            throw table_too_short(
+                system::failure_text("read", exe_, "the file ends before its chant table"));
         }
         table_[checked.team.value()] = checked.entry;
     }
@@ -24,19 +26,22 @@ class table_row final : public row_writer {
   private:
     chant_table& table_;
     const table_location& location_;
+    const std::filesystem::path& exe_;
 };
 
 class table_destination final : public entry_destination {
   public:
-    table_destination(chant_table& table, const table_location& location)
-        : table_(table), location_(location) {}
+    table_destination(chant_table& table, const table_location& location,
+                      const std::filesystem::path& exe)
+        : table_(table), location_(location), exe_(exe) {}
     std::unique_ptr<row_writer> open_row() override {
-        return std::make_unique<table_row>(table_, location_);
+        return std::make_unique<table_row>(table_, location_, exe_);
     }
 
   private:
     chant_table& table_;
     const table_location& location_;
+    const std::filesystem::path& exe_;
 };
 
 std::vector<entry_change> changes_between(const chant_table& before, const chant_table& after) {
@@ -54,10 +59,10 @@ outcome outcome_of(const rows_result& applied, const std::filesystem::path& exe)
         case rows_end::all_applied:
             return {result::preview_complete, {}};
         case rows_end::map_unreadable:
-            return {result::map_reading_failed, {}};
+            return {result::map_reading_failed, {}, applied.cause};
         case rows_end::destination_failed:  // a table in memory takes every entry
         case rows_end::table_missing:
-            return {result::table_missing, exe.filename().u8string()};
+            return {result::table_missing, exe.filename().u8string(), applied.cause};
         case rows_end::malformed:
             break;
     }
@@ -72,11 +77,11 @@ import_preview preview_import(const std::filesystem::path& exe, const std::files
     try {
         location = locate_table(exe);
         before = read_table(exe, location.offset);
-    } catch (const io_failure&) {
-        return {{result::executable_unreadable, exe.filename().u8string()}, {}};
+    } catch (const io_failure& e) {
+        return {{result::executable_unreadable, exe.filename().u8string(), e.what()}, {}};
     }
     chant_table after = before;
-    table_destination destination(after, location);
+    table_destination destination(after, location, exe);
     const rows_result applied = apply_rows(map, destination);
     return {outcome_of(applied, exe), changes_between(before, after)};
 }

@@ -32,25 +32,25 @@ rows_result apply_rows(const std::filesystem::path& map, entry_destination& dest
         std::optional<map_reader> rows;
         try {
             rows.emplace(map);
-        } catch (const io_failure&) {
-            return {rows_end::map_unreadable, {}};
+        } catch (const io_failure& e) {
+            return {rows_end::map_unreadable, {}, e.what()};
         }
         for (;;) {
             std::optional<csv_row> row;
             try {
                 row = rows->next_row();
-            } catch (const io_failure&) {
-                return {rows_end::map_unreadable, {}};
+            } catch (const io_failure& e) {
+                return {rows_end::map_unreadable, {}, e.what()};
             }
             if (!row) {
                 return {rows_end::all_applied, {}};
             }
             try {
                 apply_row(*row, destination);
-            } catch (const table_too_short&) {
-                return {rows_end::table_missing, {}};
-            } catch (const io_failure&) {
-                return {rows_end::destination_failed, {}};
+            } catch (const table_too_short& e) {
+                return {rows_end::table_missing, {}, e.what()};
+            } catch (const io_failure& e) {
+                return {rows_end::destination_failed, {}, e.what()};
             }
         }
     } catch (const malformed_data& e) {

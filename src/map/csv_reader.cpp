@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "tarvolo/map/malformed_data.hpp"
 #include "tarvolo/table/io_failure.hpp"
@@ -31,6 +32,8 @@ bool csv_reader::fill() {
         pos_ = 0;
         end_ = static_cast<std::size_t>(
             source->sgetn(buffer_.data(), std::min<std::streamsize>(ready, buffer_.size())));
+    } catch (const io_failure&) {
+        throw;
     } catch (const std::exception&) {
         throw io_failure("cannot read the chants map");
     }
@@ -48,6 +51,11 @@ int csv_reader::get() {
     const int c = peek();
     if (c != end_of_input) {
         ++pos_;
+        if (++row_bytes_ > longest_row) {
+            throw malformed_data("map line " + std::to_string(row_line_) +
+                                 ": the row is longer than " + std::to_string(longest_row) +
+                                 " bytes");
+        }
     }
     return c;
 }
@@ -69,6 +77,8 @@ void csv_reader::count_break_inside_quotes(int c) {
 }
 
 std::optional<csv_row> csv_reader::next_row() {
+    row_bytes_ = 0;
+    row_line_ = line_;
     int c = get();
     if (c == end_of_input) {
         return std::nullopt;

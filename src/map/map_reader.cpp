@@ -1,15 +1,13 @@
 #include "tarvolo/map/map_reader.hpp"
 
 #include "tarvolo/map/map_rows.hpp"
-#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 
 map_reader::map_reader(const std::filesystem::path& map)
-    : file_(map, std::ios::binary), reader_(file_) {
-    if (!file_) {
-        throw io_failure("cannot open the chants map");
-    }
+    : file_(system::file::open_existing(map, system::file::access::read)),
+      stream_(&file_),
+      reader_(stream_) {
     if (!reader_.next_row()) {
         throw_empty_map();
     }

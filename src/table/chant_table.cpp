@@ -1,7 +1,6 @@
 #include "tarvolo/table/chant_table.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "tarvolo/table/byte_codec.hpp"
@@ -50,12 +49,8 @@ chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
     return table;
 }
 
-table_location locate_table(std::filebuf& exe) {
-    const std::streamoff end = exe.pubseekoff(0, std::ios::end, std::ios::in);
-    if (end < 0) {
-        throw io_failure("cannot examine the executable");
-    }
-    const auto size = static_cast<std::uint64_t>(end);
+table_location locate_table(const system::file& exe) {
+    const std::uint64_t size = exe.size();
     return {size, table_offset_for_size(size)};
 }
 
@@ -64,23 +59,19 @@ table_location locate_table(const std::filesystem::path& exe) {
     return {size, table_offset_for_size(size)};
 }
 
-void write_entry(std::filebuf& exe, const table_location& table, team_id team,
+void write_entry(system::file& exe, const table_location& table, team_id team,
                  const chant_entry& entry) {
     if (!table.holds_whole_table()) {
-        throw table_too_short("the executable ends before its chant table");
+        throw table_too_short(
+            system::failure_text("write", exe.path(), "the file ends before its chant table"));
     }
     // BIN ID at +0 and archive index at +2 go out in one positioned write:
     // the same four bytes as two, and never half an entry.
     const auto bin_bytes = tobytes(entry.bin_id);
     const auto index_bytes = tobytes(entry.archive_index);
-    const char bytes[entry_size] = {
-        static_cast<char>(bin_bytes[0]), static_cast<char>(bin_bytes[1]),
-        static_cast<char>(index_bytes[0]), static_cast<char>(index_bytes[1])};
-    const auto pos = static_cast<std::streamoff>(entry_position(table.offset, team));
-    if (exe.pubseekpos(pos, std::ios::out) != pos || exe.sputn(bytes, entry_size) != entry_size ||
-        exe.pubsync() != 0) {
-        throw io_failure("cannot write the chant entry");
-    }
+    const std::uint8_t bytes[entry_size] = {bin_bytes[0], bin_bytes[1], index_bytes[0],
+                                            index_bytes[1]};
+    exe.write_at(entry_position(table.offset, team), bytes, entry_size);
 }
 
 }  // namespace tarvolo

@@ -14,6 +14,7 @@
 
 #include "tarvolo/app/import_map.hpp"
 #include "tarvolo/map/csv_reader.hpp"
+#include "tarvolo/map/malformed_data.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace {
@@ -127,25 +128,30 @@ std::string expected_window(const executable& exe, const std::string& map) {
     const bool whole_table = exe.size >= exe.window_start + guard + table_size;
     std::istringstream in(map);
     csv_reader reader(in);
-    if (!reader.next_row()) {
-        return window;
-    }
-    while (const auto row = reader.next_row()) {
-        if (row->fields.size() < 3) {
-            break;
+    try {
+        if (!reader.next_row()) {
+            return window;
         }
-        const auto team = number(row->fields[0]);
-        const auto bin = number(row->fields[1]);
-        if (!team || !bin || *team < 0 || *team > 220 || *bin < 0 || *bin > 65535 || !whole_table) {
-            break;
+        while (const auto row = reader.next_row()) {
+            if (row->fields.size() < 3) {
+                break;
+            }
+            const auto team = number(row->fields[0]);
+            const auto bin = number(row->fields[1]);
+            if (!team || !bin || *team < 0 || *team > 220 || *bin < 0 || *bin > 65535 ||
+                !whole_table) {
+                break;
+            }
+            const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
+            long long index = 0;
+            for (int i = 0; i < 4; ++i) {
+                index = row->fields[2] == labels[i] ? i : index;
+            }
+            put16(window, guard + 4 * static_cast<std::uint64_t>(*team), *bin);
+            put16(window, guard + 4 * static_cast<std::uint64_t>(*team) + 2, index);
         }
-        const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
-        long long index = 0;
-        for (int i = 0; i < 4; ++i) {
-            index = row->fields[2] == labels[i] ? i : index;
-        }
-        put16(window, guard + 4 * static_cast<std::uint64_t>(*team), *bin);
-        put16(window, guard + 4 * static_cast<std::uint64_t>(*team) + 2, index);
+    } catch (const malformed_data&) {
+        // A row too long to read ends the import there, like any other.
     }
     return window;
 }

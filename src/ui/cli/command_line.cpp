@@ -20,9 +20,9 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage:\n"
-    "  tarvolo-chants export EXE\n"
-    "  tarvolo-chants import [--backup] EXE MAP\n"
-    "  tarvolo-chants diff EXE MAP\n"
+    "  tarvolo-chants export [--] EXE\n"
+    "  tarvolo-chants import [--backup] [--] EXE MAP\n"
+    "  tarvolo-chants diff [--] EXE MAP\n"
     "  tarvolo-chants --help | --version\n";
 
 constexpr const char* help_text =
@@ -33,6 +33,7 @@ constexpr const char* help_text =
     "  import EXE MAP      write the entries that the chants map MAP lists into EXE\n"
     "    --backup          first copy EXE to \"<name>.bak\" in the current directory\n"
     "  diff EXE MAP        list what importing MAP would change in EXE; writes nothing\n"
+    "  --                  ends the options: a file name after it may start with -\n"
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 bad usage,\n"
     "3 malformed chants map data.\n";
@@ -55,8 +56,13 @@ std::optional<command> parse(const std::vector<argument>& args) {
     }
     command parsed;
     parsed.name = args.front();
+    bool options_ended = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (is(args[i], "--backup") && is(parsed.name, "import")) {
+        if (options_ended) {
+            parsed.files.emplace_back(args[i]);
+        } else if (is(args[i], "--")) {
+            options_ended = true;
+        } else if (is(args[i], "--backup") && is(parsed.name, "import")) {
             parsed.backup = true;
         } else if (!args[i].empty() && args[i].front() == '-' && args[i].size() > 1) {
             return std::nullopt;
@@ -80,6 +86,13 @@ std::string describe(const chant_entry& entry) {
     return text + std::string(label);
 }
 
+// After the operation's own text, the file and the system's reason.
+void tell_cause(const outcome& ended, std::ostream& err) {
+    if (!ended.cause.empty()) {
+        err << "tarvolo-chants: " << ended.cause << '\n';
+    }
+}
+
 int exit_status_for(const outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
@@ -99,6 +112,7 @@ int show_preview(const command& cmd, std::ostream& out, std::ostream& err) {
         out << texts::entries_would_change(preview.changes.size()) << '\n';
     } else {
         err << message_for(preview.ended).text << '\n';
+        tell_cause(preview.ended, err);
     }
     return exit_status_for(preview.ended);
 }
@@ -111,6 +125,7 @@ int run_operation(const command& cmd, std::ostream& out, std::ostream& err) {
                             cmd.files.size() > 1 ? cmd.files[1] : std::filesystem::path());
     const outcome ended = is(cmd.name, "export") ? create_map(cmd.files[0], dialogs)
                                                  : import_map(cmd.files[0], cmd.backup, dialogs);
+    tell_cause(ended, err);
     return exit_status_for(ended);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 
 namespace tarvolo {
 
-inline constexpr std::size_t chunk_size = 4096;
-
 // Copies the executable byte for byte to its backup name in the working
-// directory. The copy goes to a temporary file first and replaces an older
-// backup only once it is whole; on failure the temporary file is removed and
-// io_failure is thrown.
+// directory, durably, before the import changes anything:
+//   - a backup name that is the executable itself (by identity, whatever the
+//     spelling) is refused;
+//   - the copy goes to a new temporary file (stem + ".bak.tmp"; one left by
+//     an interrupted backup is replaced), is flushed to disk, and only then
+//     renamed over an older backup, whose folder is flushed in turn.
+// On failure the temporary file is removed, an older backup is kept whole,
+// and io_failure is thrown.
 void make_backup(const std::filesystem::path& exe);
 
 }  // namespace tarvolo

@@ -24,7 +24,10 @@ struct outcome {
     result what;
     // The diagnostic of a malformed map; the executable's file name where
     // the preview names it.
-    std::string detail;
+    std::string detail = {};
+    // For an input/output failure, the file and the system's reason, as in
+    // cannot write "Tarvolo.bak": No space left on device
+    std::string cause = {};
 
     bool succeeded() const {
         return what == result::map_created || what == result::map_imported ||

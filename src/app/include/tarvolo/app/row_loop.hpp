@@ -33,7 +33,8 @@ enum class rows_end { all_applied, map_unreadable, destination_failed, table_mis
 
 struct rows_result {
     rows_end end;
-    std::string diagnostic;  // for malformed
+    std::string diagnostic = {};  // for malformed
+    std::string cause = {};       // for the input/output failures
 };
 
 // Applies the rows of the chants map at `map`, past its header, in file

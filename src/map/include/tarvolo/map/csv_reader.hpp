@@ -19,12 +19,20 @@ struct csv_row {
 // doubled quotes; blanks around a field belong to it; CR LF, LF or a lone CR
 // ends a row; a blank line is a row with no fields; the end of input inside
 // an open quoted field ends that field and its row.
+//
+// A row holds at most `longest_row` bytes, its line end and quotes counted:
+// a real chants map row is some 25, so a longer one is no map at all, and
+// reading stops there rather than hold it. Memory stays bounded whatever the
+// input is.
 class csv_reader {
   public:
+    static constexpr std::size_t longest_row = 4096;
+
     explicit csv_reader(std::istream& in) : in_(in) {}
 
     // The next row, or nothing at the end of input. Throws io_failure when
-    // the stream cannot be read.
+    // the stream cannot be read, malformed_data (naming the line) when the
+    // row is longer than `longest_row`.
     std::optional<csv_row> next_row();
 
   private:
@@ -41,6 +49,8 @@ class csv_reader {
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t line_ = 1;
+    std::size_t row_bytes_ = 0;
+    std::size_t row_line_ = 1;
 };
 
 }  // namespace tarvolo

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 
 #include "tarvolo/map/csv_reader.hpp"
+#include "tarvolo/system/file_input.hpp"
 
 namespace tarvolo {
 
 // A chants map file, read row by row past its header row, whatever that
-// holds. Throws io_failure when the map cannot be opened or read,
-// malformed_data when it is empty.
+// holds. Only a regular file is read. Throws io_failure when the map cannot
+// be opened or read, malformed_data when it is empty.
 class map_reader {
   public:
     explicit map_reader(const std::filesystem::path& map);
@@ -21,7 +22,8 @@ class map_reader {
     std::optional<csv_row> next_row() { return reader_.next_row(); }
 
   private:
-    std::ifstream file_;
+    system::file_input file_;
+    std::istream stream_;
     csv_reader reader_;
 };
 

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+
+#include "tarvolo/system/file.hpp"
 
 namespace tarvolo {
 
@@ -64,23 +65,24 @@ chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, t
 // The whole table through one read, with the same rule for a short file.
 chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
 
-// Where the table lies in a file opened for update, from one size query
-// through its handle. Throws io_failure.
+// Where the table lies in an open file, from one size query through its
+// handle. Throws io_failure.
 struct table_location {
     std::uint64_t file_size;
     std::uint64_t offset;
 
     bool holds_whole_table() const { return file_size >= offset + table_size; }
 };
-table_location locate_table(std::filebuf& exe);
+table_location locate_table(const system::file& exe);
 // The same from the file's path, through the file system.
 table_location locate_table(const std::filesystem::path& exe);
 
 // Writes the entry of `team` through a handle that the caller opened for
-// update and keeps closing. A file that ends before the table does throws
-// table_too_short before anything is written, so the file's size never
-// changes. Other failures throw io_failure.
-void write_entry(std::filebuf& exe, const table_location& table, team_id team,
+// update and keeps closing, in one positioned write of the whole entry. A
+// file that ends before the table does throws table_too_short before
+// anything is written, so the file's size never changes. Other failures
+// throw io_failure.
+void write_entry(system::file& exe, const table_location& table, team_id team,
                  const chant_entry& entry);
 
 }  // namespace tarvolo

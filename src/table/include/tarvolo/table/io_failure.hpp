@@ -1,15 +1,8 @@
 #pragma once
 
-#include <stdexcept>
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
-
-// The operating system refused or failed to open, examine, position, read or
-// write a file.
-class io_failure : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // The executable ends before the chant table does, so writing an entry would
 // lengthen it. Reported like a write failure, with its own second line.

@@ -1,0 +1,25 @@
+#include "tarvolo/system/file.hpp"
+
+namespace tarvolo::system {
+
+std::string failure_text(const char* verb, const std::filesystem::path& path,
+                         const std::string& reason) {
+    return std::string("cannot ") + verb + " \"" + path.u8string() + "\": " + reason;
+}
+
+file::file(std::intptr_t handle, std::filesystem::path path)
+    : handle_(handle), path_(std::move(path)) {}
+
+file::file(file&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
+    other.handle_ = -1;
+}
+
+file& file::operator=(file&& other) noexcept {
+    if (this != &other) {
+        std::swap(handle_, other.handle_);
+        std::swap(path_, other.path_);
+    }
+    return *this;
+}
+
+}  // namespace tarvolo::system

@@ -1,0 +1,191 @@
+// The file layer on POSIX systems: file descriptors, pread and pwrite,
+// fsync, and copy_file_range where Linux has it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "tarvolo/system/file.hpp"
+#include "tarvolo/system/io_failure.hpp"
+
+namespace tarvolo::system {
+
+namespace {
+
+[[noreturn]] void fail(const char* verb, const std::filesystem::path& path, int error) {
+    throw io_failure(failure_text(verb, path, std::strerror(error)));
+}
+
+int descriptor(std::intptr_t handle) {
+    return static_cast<int>(handle);
+}
+
+// O_NONBLOCK: opening a FIFO must not wait for a writer or a reader. The
+// descriptor is kept only for a regular file, where the flag changes nothing.
+std::intptr_t open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        fail("open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail("examine", path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw io_failure(failure_text("open", path, "not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+file file::open_existing(const std::filesystem::path& path, access mode) {
+    return file(open_regular(path, mode == access::read ? O_RDONLY : O_RDWR), path);
+}
+
+file file::create(const std::filesystem::path& path) {
+    return file(open_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666), path);
+}
+
+file file::create_new(const std::filesystem::path& path) {
+    return file(open_regular(path, O_WRONLY | O_CREAT | O_EXCL, 0666), path);
+}
+
+file::~file() {
+    if (handle_ >= 0) {
+        ::close(descriptor(handle_));
+    }
+}
+
+std::uint64_t file::size() const {
+    struct stat info {};
+    if (::fstat(descriptor(handle_), &info) != 0) {
+        fail("examine", path_, errno);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) const {
+    auto* into = static_cast<char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(descriptor(handle_), into + done, count - done, static_cast<off_t>(pos + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail("read", path_, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
+    const auto* from = static_cast<const char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::pwrite(descriptor(handle_), from + done, count - done,
+                                     static_cast<off_t>(pos + done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            fail("write", path_, put < 0 ? errno : ENOSPC);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void file::truncate(std::uint64_t size) {
+    if (::ftruncate(descriptor(handle_), static_cast<off_t>(size)) != 0) {
+        fail("write", path_, errno);
+    }
+}
+
+void file::sync() {
+    if (::fsync(descriptor(handle_)) != 0) {
+        fail("flush", path_, errno);
+    }
+}
+
+void file::close() {
+    const int fd = descriptor(handle_);
+    handle_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        fail("close", path_, errno);
+    }
+}
+
+namespace {
+
+void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
+    std::vector<char> buffer(1 << 20);
+    while (pos < size) {
+        const std::size_t got = from.read_at(pos, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        to.write_at(pos, buffer.data(), got);
+        pos += got;
+    }
+}
+
+}  // namespace
+
+void copy_contents(const file& from, file& to) {
+    const std::uint64_t size = from.size();
+    std::uint64_t done = 0;
+#ifdef __linux__
+    while (done < size) {
+        loff_t in = static_cast<loff_t>(done);
+        loff_t out = static_cast<loff_t>(done);
+        const ssize_t copied =
+            ::copy_file_range(descriptor(from.handle_), &in, descriptor(to.handle_), &out,
+                              static_cast<std::size_t>(size - done), 0);
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                           errno == EOPNOTSUPP || errno == EPERM)) {
+            break;  // this pair of files cannot be copied in the kernel
+        }
+        if (copied < 0) {
+            fail("write", to.path(), errno);
+        }
+        if (copied == 0) {
+            break;
+        }
+        done += static_cast<std::uint64_t>(copied);
+    }
+#endif
+    copy_through_buffer(from, to, done, size);
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("open", folder, errno);
+    }
+    // Some file systems cannot sync a folder (EINVAL); nothing more can be done there.
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        const int error = errno;
+        ::close(fd);
+        fail("flush", folder, error);
+    }
+    ::close(fd);
+}
+
+}  // namespace tarvolo::system

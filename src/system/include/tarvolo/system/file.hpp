@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tarvolo::system {
+
+// One open regular file, used through positioned, unbuffered reads and
+// writes: what a call reports is what the file holds, and nothing is written
+// later on its own. Every failure throws io_failure naming the file and the
+// system's reason. Closed when destroyed; close() reports a failure to close.
+class file {
+  public:
+    enum class access { read, read_write };
+
+    // An existing regular file. Anything else (a FIFO, a device, a socket, a
+    // directory) is refused at once, never waited on.
+    static file open_existing(const std::filesystem::path& path, access mode);
+    // A regular file for writing, emptied when it exists, made when not.
+    static file create(const std::filesystem::path& path);
+    // A regular file that does not exist yet; an existing one is refused.
+    static file create_new(const std::filesystem::path& path);
+
+    file(file&& other) noexcept;
+    file& operator=(file&& other) noexcept;
+    file(const file&) = delete;
+    file& operator=(const file&) = delete;
+    ~file();
+
+    std::uint64_t size() const;
+    // Up to `count` bytes from `pos`; fewer only where the file ends.
+    std::size_t read_at(std::uint64_t pos, void* bytes, std::size_t count) const;
+    // All `count` bytes at `pos`, or io_failure.
+    void write_at(std::uint64_t pos, const void* bytes, std::size_t count);
+    void truncate(std::uint64_t size);
+    // Waits until what was written is on the disk.
+    void sync();
+    void close();
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    file(std::intptr_t handle, std::filesystem::path path);
+    friend void copy_contents(const file& from, file& to);
+
+    std::intptr_t handle_;
+    std::filesystem::path path_;
+};
+
+// Copies all of `from` into `to` (an empty file) by the system's fastest
+// means: in the kernel where it can, which may share the blocks where the
+// file system allows; through a large buffer where it cannot.
+void copy_contents(const file& from, file& to);
+
+// Makes a rename or a new name in `folder` durable. Does nothing where the
+// system has no such step.
+void sync_folder(const std::filesystem::path& folder);
+
+// "cannot <verb> "<path>": <reason>", the text every io_failure carries.
+std::string failure_text(const char* verb, const std::filesystem::path& path,
+                         const std::string& reason);
+
+}  // namespace tarvolo::system

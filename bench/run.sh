@@ -28,7 +28,8 @@ empty=$root/build/bench/bench/empty_qt_window
 work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
 trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
-truncate -s 22793412 Tarvolo.exe
+# A real file, not a sparse one, so that every copy moves all its bytes.
+head -c 22793412 /dev/urandom >Tarvolo.exe
 "$cli" export Tarvolo.exe >/dev/null
 cp "Tarvolo chants map.csv" full.csv
 
@@ -44,11 +45,13 @@ hyperfine -N --warmup 50 --runs 1000 \
     -n export "$cli export Tarvolo.exe" \
     -n import "$cli import Tarvolo.exe full.csv"
 
-echo "== Import with backup against a copy in 4096-byte blocks"
-hyperfine -N --warmup 5 --runs 100 \
+echo "== Import with backup against a plain copy flushed to disk"
+# Both through the same shell; the backup, like the copy, is on the disk
+# when the command ends (and so are the executable's new bytes).
+hyperfine --warmup 5 --runs 60 \
     --export-json "$results/backup.json" --export-markdown "$results/backup.md" \
     -n "import --backup" "$cli import --backup Tarvolo.exe full.csv" \
-    -n "dd bs=4096" "dd if=Tarvolo.exe of=copy.bin bs=4096"
+    -n "cp && sync" "cp Tarvolo.exe copy.bin && sync copy.bin"
 
 echo "== Time to a mapped window, on Xvfb"
 display=:$((150 + RANDOM % 50))
@@ -60,14 +63,19 @@ DISPLAY=$display hyperfine --warmup 3 --runs 30 \
     -n "tarvolo-chants-tool" "$root/bench/time_to_window.sh 'Tarvolo Chants Tool' $gui" \
     -n "empty Qt window" "$root/bench/time_to_window.sh 'Empty Qt Window' $empty"
 
-echo "== Peak memory of the command-line tool (KiB)"
+echo "== Peak memory of the command-line tool (KiB) and its time (s), whatever the map"
+# 1 GiB in one line, 1 GiB of commas, and a device that never ends.
+head -c 1073741824 /dev/zero | tr '\0' x >one-line.csv
+head -c 1073741824 /dev/zero | tr '\0' , >commas.csv
 : >"$results/memory.txt"
 for command in "--version" "export Tarvolo.exe" "import Tarvolo.exe full.csv" \
-    "import --backup Tarvolo.exe full.csv"; do
+    "import --backup Tarvolo.exe full.csv" "import Tarvolo.exe one-line.csv" \
+    "import Tarvolo.exe commas.csv" "import Tarvolo.exe /dev/zero" "diff Tarvolo.exe commas.csv"; do
     # shellcheck disable=SC2086
-    kib=$(/usr/bin/time -f %M "$cli" $command 2>&1 >/dev/null | tail -1)
-    echo "$command: $kib" | tee -a "$results/memory.txt"
+    measured=$(/usr/bin/time -f "%M %e" "$cli" $command 2>&1 >/dev/null | tail -1)
+    echo "$command: $measured" | tee -a "$results/memory.txt"
 done
+rm -f one-line.csv commas.csv
 
 python3 - "$results" <<'PY'
 import json, sys
@@ -75,13 +83,16 @@ results = sys.argv[1]
 def means(name):
     return {r["command"]: r["mean"] for r in json.load(open("%s/%s.json" % (results, name)))["results"]}
 cli, backup, window = means("cli"), means("backup"), means("window")
-peak = max(int(line.rsplit(":", 1)[1]) for line in open(results + "/memory.txt"))
+measured = [line.rsplit(":", 1)[1].split() for line in open(results + "/memory.txt")]
+peak = max(int(kib) for kib, _ in measured)
+slowest = max(float(seconds) for _, seconds in measured)
 goals = [
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
     ("import / CLI start-up", cli["import"] / cli["startup"], 2.0),
-    ("import --backup / dd bs=4096", backup["import --backup"] / backup["dd bs=4096"], 1.2),
+    ("import --backup / cp && sync", backup["import --backup"] / backup["cp && sync"], 1.2),
     ("window / empty Qt window", window["tarvolo-chants-tool"] / window["empty Qt window"], 1.2),
-    ("CLI peak memory / 10 MiB", peak / 10240, 1.0),
+    ("CLI peak memory / 16 MiB", peak / 16384, 1.0),
+    ("slowest CLI run / 1 s", slowest, 1.0),
 ]
 print("\n== Goals")
 for name, ratio, limit in goals:

@@ -47,17 +47,33 @@ int csv_reader::peek() {
     return static_cast<unsigned char>(buffer_[pos_]);
 }
 
+void csv_reader::count_row_bytes(std::size_t count) {
+    row_bytes_ += count;
+    if (row_bytes_ > longest_row) {
+        throw malformed_data("map line " + std::to_string(row_line_) + ": the row is longer than " +
+                             std::to_string(longest_row) + " bytes");
+    }
+}
+
 int csv_reader::get() {
     const int c = peek();
     if (c != end_of_input) {
         ++pos_;
-        if (++row_bytes_ > longest_row) {
-            throw malformed_data("map line " + std::to_string(row_line_) +
-                                 ": the row is longer than " + std::to_string(longest_row) +
-                                 " bytes");
-        }
+        count_row_bytes(1);
     }
     return c;
+}
+
+// The bytes up to the next of `stops` that the buffer already holds, taken
+// at once: the common case of a field's text, without a call per byte.
+void csv_reader::take_run(std::string& field, std::string_view stops) {
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + end_;
+    const char* stop = std::find_first_of(begin, end, stops.begin(), stops.end());
+    const auto count = static_cast<std::size_t>(stop - begin);
+    count_row_bytes(count);
+    field.append(begin, count);
+    pos_ += count;
 }
 
 // A CR followed by LF is one line end.
@@ -113,6 +129,7 @@ std::optional<csv_row> csv_reader::next_row() {
                     s = state::in_quoted_field;
                 } else {
                     field += static_cast<char>(c);
+                    take_run(field, ",\r\n");
                     s = state::in_field;
                 }
                 break;
@@ -126,6 +143,7 @@ std::optional<csv_row> csv_reader::next_row() {
                 } else {
                     count_break_inside_quotes(c);
                     field += static_cast<char>(c);
+                    take_run(field, "\"\r\n");
                 }
                 break;
         }

@@ -24,7 +24,8 @@ int descriptor(std::intptr_t handle) {
 }
 
 // O_NONBLOCK: opening a FIFO must not wait for a writer or a reader. The
-// descriptor is kept only for a regular file, where the flag changes nothing.
+// descriptor is kept only for a regular file, where the flag changes nothing
+// (reads and writes of a regular file never wait on it), so it stays set.
 std::intptr_t open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
@@ -40,7 +41,6 @@ std::intptr_t open_regular(const std::filesystem::path& path, int flags, mode_t 
         ::close(fd);
         throw io_failure(failure_text("open", path, "not a regular file"));
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -116,6 +116,12 @@ void file::truncate(std::uint64_t size) {
 
 void file::sync() {
     if (::fsync(descriptor(handle_)) != 0) {
+        fail("flush", path_, errno);
+    }
+}
+
+void file::sync_data() {
+    if (::fdatasync(descriptor(handle_)) != 0) {
         fail("flush", path_, errno);
     }
 }

@@ -150,6 +150,10 @@ void file::sync() {
     }
 }
 
+void file::sync_data() {
+    sync();
+}
+
 void file::close() {
     const HANDLE handle = handle_of(handle_);
     handle_ = -1;

@@ -5,6 +5,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvolo {
@@ -40,6 +41,8 @@ class csv_reader {
 
     int get();
     int peek();
+    void count_row_bytes(std::size_t count);
+    void take_run(std::string& field, std::string_view stops);
     bool fill();
     void finish_line_end(int c);
     void count_break_inside_quotes(int c);

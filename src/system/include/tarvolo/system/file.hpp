@@ -35,8 +35,11 @@ class file {
     // All `count` bytes at `pos`, or io_failure.
     void write_at(std::uint64_t pos, const void* bytes, std::size_t count);
     void truncate(std::uint64_t size);
-    // Waits until what was written is on the disk.
+    // Waits until what was written is on the disk, with the file's size and
+    // name; sync_data() for a file whose size has not changed, where the
+    // data alone is enough.
     void sync();
+    void sync_data();
     void close();
 
     const std::filesystem::path& path() const { return path_; }

@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+"""Fails, one at a time, every system call that the command-line tool makes
+on its files, and kills it at each of them, then checks what it left.
+
+    strace_faults.py CLI
+
+For export, import and import with backup, a first run under strace lists
+the calls on the tool's own files (the executable, the map, the backup and
+its temporary file, the working folder). Then each of them, at each
+occurrence (the export's row writes sampled), is failed with EIO and with
+ENOSPC, and made to kill the tool with SIGKILL, through strace's fault
+injection. After every run:
+
+  - the executable has its size and holds the first k rows of the map, for
+    some k, and nothing else: never a torn entry; a failed entry write is
+    never applied later;
+  - an older backup is either kept byte for byte or replaced by a whole copy;
+  - the map of a failed export holds the header and whole rows only;
+  - no file is left but a temporary backup, and the next import with backup
+    replaces it;
+  - the exit status says what happened: 0 only with everything done, 1 with
+    the operation's error and a line naming the file and the cause.
+
+Last, the order that makes a backup survive a power loss is checked on the
+trace of a plain run: the copy is flushed before it is renamed into place,
+the folder after, both before the executable's first byte changes, and the
+executable is flushed before the tool says it is done.
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CLI = os.path.abspath(sys.argv[1])
+SYSCALLS = ("openat,newfstatat,fstat,fcntl,pread64,pwrite64,read,write,copy_file_range,"
+            "fsync,fdatasync,close,rename,renameat,renameat2,unlink,unlinkat,ftruncate,lseek")
+EXE_SIZE = 22793413          # not the short build: the table lies at OFFSET
+OFFSET = 7205160
+TEAMS = 221
+OLDER_BACKUP = b"an older backup\n"
+LABELS = ["0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"]
+ROWS = [(3, 300, 1), (17, 1700, 3), (0, 5, 2), (220, 65535, 0), (100, 1, 3), (42, 4242, 2)]
+MAP = ("Team ID,BIN ID,AFS FILE\r\n" +
+       "".join("%d,%d,%s\r\n" % (t, b, LABELS[a]) for t, b, a in ROWS)).encode()
+
+
+def table_entry(team):
+    return (1000 + team, team % 4)
+
+
+def entry_bytes(bin_id, archive):
+    return bytes([bin_id & 0xFF, bin_id >> 8, archive & 0xFF, archive >> 8])
+
+
+def original_table():
+    return b"".join(entry_bytes(*table_entry(t)) for t in range(TEAMS))
+
+
+def table_after(rows_applied):
+    table = bytearray(original_table())
+    for team, bin_id, archive in ROWS[:rows_applied]:
+        table[4 * team:4 * team + 4] = entry_bytes(bin_id, archive)
+    return bytes(table)
+
+
+def exported_map():
+    lines = ["Team ID,BIN ID,AFS FILE"]
+    for team in range(TEAMS):
+        bin_id, archive = table_entry(team)
+        lines.append("%d,%d,%s" % (team, bin_id, LABELS[archive]))
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+def make_fixture(folder):
+    exe = os.path.join(folder, "Tarvolo.exe")
+    with open(exe, "wb") as f:
+        f.truncate(EXE_SIZE)
+        f.seek(0)
+        f.write(b"MZ header")
+        f.seek(OFFSET)
+        f.write(original_table())
+    with open(os.path.join(folder, "edit.csv"), "wb") as f:
+        f.write(MAP)
+    with open(os.path.join(folder, "Tarvolo.bak"), "wb") as f:
+        f.write(OLDER_BACKUP)
+
+
+def read(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def table_of(folder):
+    with open(os.path.join(folder, "Tarvolo.exe"), "rb") as f:
+        f.seek(OFFSET)
+        return f.read(4 * TEAMS)
+
+
+def rows_applied(folder):
+    """How many of the map's first rows the executable holds, or None when
+    it holds anything else."""
+    table = table_of(folder)
+    for k in range(len(ROWS) + 1):
+        if table == table_after(k):
+            return k
+    return None
+
+
+SCENARIOS = {
+    "export": ["export", "Tarvolo.exe"],
+    "import": ["import", "Tarvolo.exe", "edit.csv"],
+    "import_with_backup": ["import", "--backup", "Tarvolo.exe", "edit.csv"],
+}
+ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.tmp",
+                 "Tarvolo chants map.csv"}
+LINE = re.compile(r"^\d+\s+(\w+)\(")
+
+
+def run_tool(folder, args, inject=None, trace=None):
+    command = ["strace", "-f", "-qq", "-y", "-e", "trace=" + SYSCALLS]
+    if inject:
+        command += ["-e", "inject=" + inject]
+    command += ["-o", trace or os.devnull, CLI] + args
+    result = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
+    return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+
+def calls_on_files(folder, args):
+    """(name, occurrence among all calls of that name, line) for each call
+    that touches the tool's files, from a run that injects nothing."""
+    trace = os.path.join(folder, "..", "baseline.trace")
+    status, _, err = run_tool(folder, args, trace=trace)
+    assert status == 0, err
+    seen = {}
+    calls = []
+    with open(trace) as f:
+        for line in f:
+            match = LINE.match(line)
+            if not match:
+                continue
+            name = match.group(1)
+            seen[name] = seen.get(name, 0) + 1
+            if folder in line or re.search(r'"(Tarvolo[^"]*|edit\.csv|\.)"', line):
+                calls.append((name, seen[name], line.rstrip()))
+    return calls
+
+
+def sampled(calls):
+    """Every call, but of a long run of one kind (the export's row writes)
+    its first and last few and every tenth."""
+    by_name = {}
+    for call in calls:
+        by_name.setdefault(call[0], []).append(call)
+    chosen = []
+    for name, group in by_name.items():
+        if len(group) <= 20:
+            chosen += group
+        else:
+            chosen += [c for i, c in enumerate(group)
+                       if i < 4 or i >= len(group) - 4 or i % 10 == 0]
+    return chosen
+
+
+def check(scenario, folder, status, out, err, fault):
+    problems = []
+    stray = set(os.listdir(folder)) - ALLOWED_FILES
+    if stray:
+        problems.append("stray files %s" % sorted(stray))
+    exe = os.path.join(folder, "Tarvolo.exe")
+    if os.path.getsize(exe) != EXE_SIZE:
+        problems.append("the executable changed its size")
+    if fault == "SIGKILL":
+        if status not in (0, -9, 137):
+            problems.append("status %d after a kill" % status)
+    elif status not in (0, 1):
+        problems.append("status %d" % status)
+    if status == 1 and ("tarvolo-chants: cannot " not in err or err.count("\n") < 2):
+        problems.append("no cause on standard error: %r" % err)
+
+    if scenario == "export":
+        if table_of(folder) != original_table():
+            problems.append("the export changed the executable")
+        expected = exported_map()
+        name = "Tarvolo chants map.csv"
+        made = read(folder, name) if os.path.exists(os.path.join(folder, name)) else None
+        if status == 0 and (made != expected or out != "Mapa generado\n"):
+            problems.append("reported success without the whole map")
+        if status != 0 and made is not None:
+            if not expected.startswith(made) or (made and not made.endswith(b"\r\n")):
+                problems.append("the failed export left part of a row")
+        if status == 1 and not err.startswith("Error al generar mapa\n"):
+            problems.append("wrong message %r" % err)
+        return problems
+
+    applied = rows_applied(folder)
+    if applied is None:
+        problems.append("the executable holds a torn or foreign entry")
+    if status == 0 and (applied != len(ROWS) or out != "Mapa importado\n"):
+        problems.append("reported success with %s rows applied" % applied)
+    if scenario == "import_with_backup":
+        backup = read(folder, "Tarvolo.bak")
+        if backup != OLDER_BACKUP and backup != ORIGINAL_EXE:
+            problems.append("the backup is neither the older one nor a whole copy")
+        if applied and backup != ORIGINAL_EXE:
+            problems.append("the executable changed before its backup was in place")
+    elif read(folder, "Tarvolo.bak") != OLDER_BACKUP:
+        problems.append("an import without backup touched the backup")
+    return problems
+
+
+def pwrite_number(calls, name, occurrence):
+    """Which entry write (1 for the first) a failed pwrite64 was, or None."""
+    writes = [c for c in calls if c[0] == "pwrite64" and "Tarvolo.exe" in c[2]]
+    for number, call in enumerate(writes, 1):
+        if call[1] == occurrence and name == "pwrite64":
+            return number
+    return None
+
+
+def next_backup_replaces_leftovers(folder):
+    """After any run, an import with backup succeeds and leaves no temporary
+    file; its backup is the executable as it then was."""
+    before = read(folder, "Tarvolo.exe")
+    status, _, err = run_tool(folder, SCENARIOS["import_with_backup"])
+    if status != 0:
+        return ["the next import with backup failed: %r" % err]
+    problems = []
+    if os.path.exists(os.path.join(folder, "Tarvolo.bak.tmp")):
+        problems.append("the next import left the temporary backup")
+    if read(folder, "Tarvolo.bak") != before:
+        problems.append("the next backup is not the executable")
+    return problems
+
+
+def one_run(base, scenario, calls, call, fault):
+    folder = tempfile.mkdtemp(dir=base)
+    try:
+        make_fixture(folder)
+        name, occurrence, line = call
+        action = "signal=SIGKILL" if fault == "SIGKILL" else "error=" + fault
+        status, out, err = run_tool(folder, SCENARIOS[scenario],
+                                    inject="%s:%s:when=%d" % (name, action, occurrence))
+        problems = check(scenario, folder, status, out, err, fault)
+        failed_write = pwrite_number(calls, name, occurrence)
+        if failed_write and fault != "SIGKILL" and scenario != "export":
+            if rows_applied(folder) != failed_write - 1:
+                problems.append("the failed entry write %d shows in the file" % failed_write)
+        if scenario != "export" and os.path.exists(os.path.join(folder, "Tarvolo.bak.tmp")):
+            problems += next_backup_replaces_leftovers(folder)
+        return ["%s, %s at %s #%d (%s): %s" % (scenario, fault, name, occurrence, line[:90], p)
+                for p in problems]
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_durable_order(base):
+    """The backup is on disk before the executable changes, and the
+    executable before the tool says it is done."""
+    folder = tempfile.mkdtemp(dir=base)
+    make_fixture(folder)
+    trace = os.path.join(base, "order.trace")
+    status, _, err = run_tool(folder, SCENARIOS["import_with_backup"], trace=trace)
+    assert status == 0, err
+    with open(trace) as f:
+        lines = [l for l in f if LINE.match(l)]
+
+    def first(pattern, after=-1):
+        for i, line in enumerate(lines):
+            if i > after and re.search(pattern, line):
+                return i
+        return None
+
+    def last(pattern):
+        found = [i for i, line in enumerate(lines) if re.search(pattern, line)]
+        return found[-1] if found else None
+
+    synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
+    renamed = first(r'rename(at2?)?\(.*"Tarvolo\.bak\.tmp".*"Tarvolo\.bak"')
+    synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
+    first_write = first(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
+    last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
+    synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
+    told = first(r'write\(1<.*"Mapa importado')
+    steps = [("the copy flushed", synced_copy), ("renamed into place", renamed),
+             ("the folder flushed", synced_folder), ("the first entry written", first_write),
+             ("the last entry written", last_write), ("the executable flushed", synced_exe),
+             ("the user told", told)]
+    missing = [name for name, index in steps if index is None]
+    if missing:
+        return ["durable order: no step %s" % ", ".join(missing)]
+    order = [index for _, index in steps]
+    if order != sorted(order):
+        return ["durable order: steps out of order: %s" % steps]
+    return []
+
+
+def main():
+    base = tempfile.mkdtemp(prefix="tarvolo-faults-")
+    try:
+        global ORIGINAL_EXE
+        probe = tempfile.mkdtemp(dir=base)
+        make_fixture(probe)
+        ORIGINAL_EXE = read(probe, "Tarvolo.exe")
+        jobs = []
+        for scenario, args in SCENARIOS.items():
+            folder = tempfile.mkdtemp(dir=base)
+            make_fixture(folder)
+            calls = calls_on_files(folder, args)
+            for call in sampled(calls):
+                for fault in ("EIO", "ENOSPC", "SIGKILL"):
+                    jobs.append((scenario, calls, call, fault))
+        problems = check_durable_order(base)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            for found in pool.map(lambda job: one_run(base, *job), jobs):
+                problems += found
+        failed = len(problems)
+        for problem in problems[:50]:
+            print("FAULT:", problem)
+        print("%d injected faults and kills, %d broke an invariant" % (len(jobs), failed))
+        print("faults: %d passed, %d failed" % (len(jobs) + 1 - min(failed, len(jobs) + 1),
+                                                 min(failed, len(jobs) + 1)))
+        return 1 if problems else 0
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+
+
+ORIGINAL_EXE = b""
+
+if __name__ == "__main__":
+    sys.exit(main())

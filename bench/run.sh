@@ -72,7 +72,8 @@ for command in "--version" "export Tarvolo.exe" "import Tarvolo.exe full.csv" \
     "import --backup Tarvolo.exe full.csv" "import Tarvolo.exe one-line.csv" \
     "import Tarvolo.exe commas.csv" "import Tarvolo.exe /dev/zero" "diff Tarvolo.exe commas.csv"; do
     # shellcheck disable=SC2086
-    measured=$(/usr/bin/time -f "%M %e" "$cli" $command 2>&1 >/dev/null | tail -1)
+    # A refused map ends with status 3; only the measurement matters here.
+    measured=$({ /usr/bin/time -f "%M %e" "$cli" $command 2>&1 >/dev/null || true; } | tail -1)
     echo "$command: $measured" | tee -a "$results/memory.txt"
 done
 rm -f one-line.csv commas.csv

@@ -55,7 +55,8 @@ def wait_for(condition, seconds, what):
 
 def window_icon_of(title, process, seconds=60):
     """The _NET_WM_ICON property of the first window with `title`, as xprop
-    prints it, once the window is mapped; the process is ended afterwards."""
+    prints it, once the window is mapped and the property set (or after a
+    while without it); the process is ended afterwards."""
     try:
         found = []
 
@@ -67,7 +68,18 @@ def window_icon_of(title, process, seconds=60):
             return bool(found)
 
         wait_for(window_is_up, seconds, f'the window "{title}"')
-        return run("xprop", "-id", found[0], "_NET_WM_ICON").stdout
+        # The icon may follow the window by a moment.
+        icon = []
+
+        def icon_is_set():
+            icon[:] = [run("xprop", "-id", found[0], "_NET_WM_ICON").stdout]
+            return "_NET_WM_ICON(CARDINAL)" in icon[0]
+
+        try:
+            wait_for(icon_is_set, 10, "the window's icon")
+        except AssertionError:
+            pass
+        return icon[0]
     finally:
         process.kill()
         process.wait()

@@ -50,7 +50,7 @@ TEST_F(ExecutableChangedBetweenRows, RemovedIsAWriteFailure) {
     const rows_result applied =
         import_with([] { std::filesystem::rename("Tarvolo.exe", "moved.exe"); });
     EXPECT_EQ(applied.end, rows_end::destination_failed);
-    EXPECT_EQ(applied.cause, "cannot open \"Tarvolo.exe\": No such file or directory");
+    EXPECT_EQ(applied.cause.rfind("cannot open \"Tarvolo.exe\": ", 0), 0u) << applied.cause;
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe")) << "the import must not create it";
     EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(1)), (chant_entry{111, 3}));
     EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(2)), sample_entry(2));

@@ -1,6 +1,7 @@
 #include "tarvolo/app/create_map.hpp"
 
 #include <string>
+#include <vector>
 
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/file_names.hpp"
@@ -13,29 +14,45 @@ namespace tarvolo {
 
 namespace {
 
-// Each row reaches the file before the next one is made, so a failure leaves
-// the header and every finished row behind, and never half a row.
+// Lines go to the file in as few writes as they can; when a write fails
+// partway (a full disk), the file is cut back to the last whole line it got,
+// so it keeps the header and every finished row, and never half a row.
 class map_writer {
   public:
     explicit map_writer(const std::filesystem::path& path) : file_(system::file::create(path)) {}
 
-    void append(const std::string& line) {
+    void write(const std::vector<std::string>& lines) {
+        std::string text;
+        std::vector<std::uint64_t> line_ends;
+        for (const std::string& line : lines) {
+            text += line;
+            line_ends.push_back(finished_ + text.size());
+        }
         try {
-            file_.write_at(finished_, line.data(), line.size());
+            file_.write_at(finished_, text.data(), text.size());
         } catch (const io_failure&) {
-            try {
-                file_.truncate(finished_);
-            } catch (const io_failure&) {
-                // The first failure is the one to report.
-            }
+            cut_back_to_whole_lines(line_ends);
             throw;
         }
-        finished_ += line.size();
+        finished_ += text.size();
     }
 
     void close() { file_.close(); }
 
   private:
+    void cut_back_to_whole_lines(const std::vector<std::uint64_t>& line_ends) {
+        try {
+            const std::uint64_t reached = file_.size();
+            std::uint64_t keep = finished_;
+            for (std::uint64_t end : line_ends) {
+                keep = end <= reached ? end : keep;
+            }
+            file_.truncate(keep);
+        } catch (const io_failure&) {
+            // The first failure is the one to report.
+        }
+    }
+
     system::file file_;
     std::uint64_t finished_ = 0;
 };
@@ -43,11 +60,13 @@ class map_writer {
 void write_map(const std::filesystem::path& exe) {
     const std::uint64_t offset = table_offset(exe);
     map_writer map(map_file_name(exe));
-    map.append(header_line());
+    map.write({header_line()});
     const chant_table table = read_table(exe, offset);
+    std::vector<std::string> rows;
     for (int team = 0; team < team_count; ++team) {
-        map.append(entry_line(team, table[team]));
+        rows.push_back(entry_line(team, table[team]));
     }
+    map.write(rows);
     map.close();
 }
 

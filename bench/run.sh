@@ -48,7 +48,8 @@ hyperfine -N --warmup 50 --runs 1000 \
 echo "== Import with backup against a plain copy flushed to disk"
 # Both through the same shell; the backup, like the copy, is on the disk
 # when the command ends (and so are the executable's new bytes).
-hyperfine --warmup 5 --runs 60 \
+# Each run starts with nothing left to write back from the one before.
+hyperfine --prepare sync --warmup 5 --runs 60 \
     --export-json "$results/backup.json" --export-markdown "$results/backup.md" \
     -n "import --backup" "$cli import --backup Tarvolo.exe full.csv" \
     -n "cp && sync" "cp Tarvolo.exe copy.bin && sync copy.bin"

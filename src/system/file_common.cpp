@@ -7,10 +7,13 @@ std::string failure_text(const char* verb, const std::filesystem::path& path,
     return std::string("cannot ") + verb + " \"" + path.u8string() + "\": " + reason;
 }
 
-file::file(std::intptr_t handle, std::filesystem::path path)
-    : handle_(handle), path_(std::move(path)) {}
+file::file(opened handle, std::filesystem::path path)
+    : handle_(handle.handle), path_(std::move(path)), size_when_opened_(handle.size) {}
 
-file::file(file&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
+file::file(file&& other) noexcept
+    : handle_(other.handle_),
+      path_(std::move(other.path_)),
+      size_when_opened_(other.size_when_opened_) {
     other.handle_ = -1;
 }
 
@@ -18,6 +21,7 @@ file& file::operator=(file&& other) noexcept {
     if (this != &other) {
         std::swap(handle_, other.handle_);
         std::swap(path_, other.path_);
+        std::swap(size_when_opened_, other.size_when_opened_);
     }
     return *this;
 }

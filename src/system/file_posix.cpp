@@ -26,7 +26,7 @@ int descriptor(std::intptr_t handle) {
 // O_NONBLOCK: opening a FIFO must not wait for a writer or a reader. The
 // descriptor is kept only for a regular file, where the flag changes nothing
 // (reads and writes of a regular file never wait on it), so it stays set.
-std::intptr_t open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+file::opened open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
         fail("open", path, errno);
@@ -41,7 +41,7 @@ std::intptr_t open_regular(const std::filesystem::path& path, int flags, mode_t 
         ::close(fd);
         throw io_failure(failure_text("open", path, "not a regular file"));
     }
-    return fd;
+    return {fd, static_cast<std::uint64_t>(info.st_size)};
 }
 
 }  // namespace

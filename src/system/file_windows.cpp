@@ -48,7 +48,7 @@ HANDLE handle_of(std::intptr_t handle) {
 }
 
 // Devices, pipes and consoles are refused: only a file on a disk is used.
-std::intptr_t open_regular(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD disposition) {
     HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -58,7 +58,13 @@ std::intptr_t open_regular(const std::filesystem::path& path, DWORD access, DWOR
         CloseHandle(handle);
         throw io_failure(failure_text("open", path, "not a regular file"));
     }
-    return reinterpret_cast<std::intptr_t>(handle);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle, &size)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        fail("examine", path, error);
+    }
+    return {reinterpret_cast<std::intptr_t>(handle), static_cast<std::uint64_t>(size.QuadPart)};
 }
 
 OVERLAPPED at(std::uint64_t pos) {

@@ -50,7 +50,7 @@ chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
 }
 
 table_location locate_table(const system::file& exe) {
-    const std::uint64_t size = exe.size();
+    const std::uint64_t size = exe.size_when_opened();
     return {size, table_offset_for_size(size)};
 }
 

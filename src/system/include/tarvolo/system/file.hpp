@@ -30,6 +30,9 @@ class file {
     ~file();
 
     std::uint64_t size() const;
+    // The size the file had when it was opened, from the query the opening
+    // itself made: no second call for it.
+    std::uint64_t size_when_opened() const { return size_when_opened_; }
     // Up to `count` bytes from `pos`; fewer only where the file ends.
     std::size_t read_at(std::uint64_t pos, void* bytes, std::size_t count) const;
     // All `count` bytes at `pos`, or io_failure.
@@ -44,12 +47,19 @@ class file {
 
     const std::filesystem::path& path() const { return path_; }
 
+    // What the system's open call gives: the handle and the size it saw.
+    struct opened {
+        std::intptr_t handle;
+        std::uint64_t size;
+    };
+
   private:
-    file(std::intptr_t handle, std::filesystem::path path);
+    file(opened handle, std::filesystem::path path);
     friend void copy_contents(const file& from, file& to);
 
     std::intptr_t handle_;
     std::filesystem::path path_;
+    std::uint64_t size_when_opened_;
 };
 
 // Copies all of `from` into `to` (an empty file) by the system's fastest

@@ -65,8 +65,8 @@ chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, t
 // The whole table through one read, with the same rule for a short file.
 chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
 
-// Where the table lies in an open file, from one size query through its
-// handle. Throws io_failure.
+// Where the table lies in an open file, from the size the file had when it
+// was opened (asked by the opening itself).
 struct table_location {
     std::uint64_t file_size;
     std::uint64_t offset;

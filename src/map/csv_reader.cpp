@@ -19,19 +19,15 @@ bool is_line_end(int c) {
 
 }  // namespace
 
-// Takes what the stream has at hand, waiting only when it has nothing, so a
-// map that arrives slowly (a pipe) is read row by row as it comes.
 bool csv_reader::fill() {
     std::streambuf* source = in_.rdbuf();
+    if (!source) {
+        return false;
+    }
     try {
-        if (!source ||
-            std::char_traits<char>::eq_int_type(source->sgetc(), std::char_traits<char>::eof())) {
-            return false;
-        }
-        const std::streamsize ready = std::max<std::streamsize>(source->in_avail(), 1);
         pos_ = 0;
         end_ = static_cast<std::size_t>(
-            source->sgetn(buffer_.data(), std::min<std::streamsize>(ready, buffer_.size())));
+            source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size())));
     } catch (const io_failure&) {
         throw;
     } catch (const std::exception&) {

@@ -1,6 +1,20 @@
 #include "tarvolo/system/file.hpp"
 
+#include <vector>
+
 namespace tarvolo::system {
+
+void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
+    std::vector<char> buffer(1 << 20);
+    while (pos < size) {
+        const std::size_t got = from.read_at(pos, buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        to.write_at(pos, buffer.data(), got);
+        pos += got;
+    }
+}
 
 std::string failure_text(const char* verb, const std::filesystem::path& path,
                          const std::string& reason) {

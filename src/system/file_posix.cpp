@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -133,22 +132,6 @@ void file::close() {
         fail("close", path_, errno);
     }
 }
-
-namespace {
-
-void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
-    std::vector<char> buffer(1 << 20);
-    while (pos < size) {
-        const std::size_t got = from.read_at(pos, buffer.data(), buffer.size());
-        if (got == 0) {
-            break;
-        }
-        to.write_at(pos, buffer.data(), got);
-        pos += got;
-    }
-}
-
-}  // namespace
 
 void copy_contents(const file& from, file& to) {
     const std::uint64_t size = from.size();

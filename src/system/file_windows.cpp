@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -169,16 +168,7 @@ void file::close() {
 }
 
 void copy_contents(const file& from, file& to) {
-    std::vector<char> buffer(1 << 20);
-    const std::uint64_t size = from.size();
-    for (std::uint64_t pos = 0; pos < size;) {
-        const std::size_t got = from.read_at(pos, buffer.data(), buffer.size());
-        if (got == 0) {
-            break;
-        }
-        to.write_at(pos, buffer.data(), got);
-        pos += got;
-    }
+    copy_through_buffer(from, to, 0, from.size());
 }
 
 void sync_folder(const std::filesystem::path&) {

@@ -186,12 +186,19 @@ void win32_main_window::create_controls() {
                                hwnd_, nullptr, instance_, nullptr);
 }
 
+// The tooltip's entry for the path label.
+TTTOOLINFOW win32_main_window::path_tool() const {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(my_label_);
+    return tool;
+}
+
 void win32_main_window::search_exe() {
     if (my_label_) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.hwnd = hwnd_;
-        tool.uId = reinterpret_cast<UINT_PTR>(my_label_);
+        TTTOOLINFOW tool = path_tool();
         SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         DestroyWindow(my_label_);
         my_label_ = nullptr;
@@ -204,15 +211,10 @@ void win32_main_window::search_exe() {
 // (SS_PATHELLIPSIS keeps the drive and the file name); the label keeps the
 // whole path as its text, and the tooltip shows it.
 void win32_main_window::show_path(const std::wstring& path) {
-    SIZE size = text_size(path);
-    size.cx = layout::fitted_width(size.cx, layout::path_label.x);
     my_label_ = add_control(L"STATIC", path, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | SS_NOTIFY,
-                            control_id::my_label, layout::path_label.x, layout::path_label.y, size);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(my_label_);
+                            control_id::my_label, layout::path_label.x, layout::path_label.y,
+                            text_size(path));
+    TTTOOLINFOW tool = path_tool();
     std::wstring text = path;
     tool.lpszText = text.data();
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));

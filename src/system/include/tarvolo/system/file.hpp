@@ -67,6 +67,10 @@ class file {
 // file system allows; through a large buffer where it cannot.
 void copy_contents(const file& from, file& to);
 
+// Copies `from` into `to` from `pos` up to `size`, through a large buffer:
+// where the kernel cannot copy, and what is left after it stopped.
+void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size);
+
 // Makes a rename or a new name in `folder` durable. Does nothing where the
 // system has no such step.
 void sync_folder(const std::filesystem::path& folder);

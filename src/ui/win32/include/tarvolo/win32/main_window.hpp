@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <filesystem>
 #include <string>
 
@@ -47,6 +49,7 @@ class win32_main_window {
     SIZE checkbox_size(const std::wstring& text) const;
     void search_exe();
     void show_path(const std::wstring& path);
+    TTTOOLINFOW path_tool() const;
 
     HINSTANCE instance_;
     window_controller controller_;

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <tuple>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
@@ -22,24 +30,100 @@ std::string pattern(std::size_t size) {
 constexpr std::size_t block = 4096;
 constexpr std::size_t copy_buffer = 1 << 20;
 
-class Backup : public ::testing::TestWithParam<std::size_t> {};
+// The two ways a copy is made: in the kernel where it can (Linux's
+// copy_file_range), and through the buffer where it cannot (between two file
+// systems, and always on Windows).
+enum class copy_way { kernel, buffered };
+
+std::string name_of(copy_way way) {
+    return way == copy_way::kernel ? "kernel" : "buffered";
+}
+
+void PrintTo(copy_way way, std::ostream* os) {
+    *os << name_of(way);
+}
+
+// Makes the backup the given way: the buffered way in a child where the
+// kernel refuses to copy, as it does between two file systems.
+std::string backup_by(copy_way way, const std::filesystem::path& exe) {
+    auto backup = [&exe]() -> std::string {
+        try {
+            make_backup(exe);
+        } catch (const io_failure& e) {
+            return e.what();
+        }
+        return "copied";
+    };
+    if (way == copy_way::kernel) {
+        return backup();
+    }
+#ifdef _WIN32
+    return backup();
+#else
+    const child_result child = run_in_child([] { return refuse_kernel_copy(EXDEV); }, backup);
+    if (child.how == child_result::ended::could_not_prepare) {
+        return "the kernel's copy cannot be refused here";
+    }
+    return child.how == child_result::ended::ran ? child.text : "the child failed";
+#endif
+}
+
+class Backup : public ::testing::TestWithParam<std::tuple<std::size_t, copy_way>> {};
 
 // Sizes around a block and the copy's buffer, so the last piece is whole,
 // short or missing.
 TEST_P(Backup, IsAByteForByteCopyInTheWorkingDirectory) {
+    const auto [size, way] = GetParam();
     scratch_dir dir;
     std::filesystem::create_directory("games");
-    write_file("games/Tarvolo.exe", pattern(GetParam()));
+    write_file("games/Tarvolo.exe", pattern(size));
     write_file("Tarvolo.bak", "an older backup that is longer than some of the copies");
-    make_backup("games/Tarvolo.exe");
-    EXPECT_EQ(read_file("Tarvolo.bak"), pattern(GetParam()));
+    EXPECT_EQ(backup_by(way, "games/Tarvolo.exe"), "copied");
+    EXPECT_TRUE(read_file("Tarvolo.bak") == pattern(size))
+        << "the backup has " << std::filesystem::file_size("Tarvolo.bak") << " bytes of " << size;
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_FALSE(std::filesystem::exists("games/Tarvolo.bak"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Backup,
-                         ::testing::Values(0, 1, block - 1, block, block + 1, 3 * block + 17,
-                                           copy_buffer + 1, 2 * copy_buffer + block));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Backup,
+    ::testing::Combine(::testing::Values(0, 1, block - 1, block, block + 1, 3 * block + 17,
+                                         copy_buffer - 1, copy_buffer + 1,
+                                         2 * copy_buffer + block),
+                       ::testing::Values(copy_way::kernel, copy_way::buffered)),
+    [](const auto& info) {
+        return name_of(std::get<1>(info.param)) + "_" + std::to_string(std::get<0>(info.param));
+    });
+
+#ifndef _WIN32
+// A game on another disk than the folder the tool works in: the kernel
+// cannot copy between the two, and the backup is still whole.
+TEST(BackupAcrossFileSystems, ExecutableOnAnotherFileSystemIsCopiedWhole) {
+    scratch_dir dir;
+    const std::filesystem::path memory = "/dev/shm";
+    struct stat here {};
+    struct stat there {};
+    if (stat(memory.c_str(), &there) != 0 || stat(dir.path().c_str(), &here) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system beside " << dir.path();
+    }
+    const std::filesystem::path games = memory / dir.path().filename();
+    std::filesystem::create_directory(games);
+    const std::string bytes = pattern(2 * copy_buffer + 3 * block + 5);
+    write_file(games / "Tarvolo.exe", bytes);
+    std::string outcome;
+    try {
+        make_backup(games / "Tarvolo.exe");
+        outcome = "copied";
+    } catch (const io_failure& e) {
+        outcome = e.what();
+    }
+    std::filesystem::remove_all(games);
+    EXPECT_EQ(outcome, "copied");
+    EXPECT_TRUE(read_file("Tarvolo.bak") == bytes);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
+}
+#endif
 
 // Whatever spelling or link leads there, the backup is never written over
 // the executable itself.

@@ -36,22 +36,55 @@ std::string boxes_in_child(const std::function<void(recording_dialogs&)>& operat
     return child.how == child_result::ended::ran ? child.text : "child failed";
 }
 
-TEST(Faults, FullDiskWhileExportingKeepsTheHeaderAndTheFinishedRows) {
+// The whole map of make_executable's table, line by line.
+std::vector<std::string> sample_map_lines() {
+    const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
+    std::vector<std::string> lines = {"Team ID,BIN ID,AFS FILE\r\n"};
+    for (int t = 0; t < team_count; ++t) {
+        lines.push_back(std::to_string(t) + "," + std::to_string(1000 + t) + "," +
+                        labels[t % 4] + "\r\n");
+    }
+    return lines;
+}
+
+// The first lines of the map, as many as fit whole in `bytes`.
+std::string whole_lines_within(std::uint64_t bytes) {
+    std::string kept;
+    for (const std::string& line : sample_map_lines()) {
+        if (kept.size() + line.size() > bytes) {
+            break;
+        }
+        kept += line;
+    }
+    return kept;
+}
+
+std::uint64_t end_of_row(int team) {
+    std::uint64_t end = 0;
+    for (int line = 0; line <= team + 1; ++line) {
+        end += sample_map_lines()[line].size();
+    }
+    return end;
+}
+
+// The disk fills inside a row, exactly where a row ends, exactly where the
+// header ends, and inside the header.
+class FullDiskWhileExporting : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(FullDiskWhileExporting, KeepsTheHeaderAndTheFinishedRowsOnly) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
+    const std::uint64_t limit = GetParam();
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { create_map("Tarvolo.exe", dialogs); },
-                       [] { return limit_file_size(1000); }, {});
+                       [limit] { return limit_file_size(limit); }, {});
     EXPECT_EQ(report, "error: Error al generar mapa|");
-    const std::string map = read_file("Tarvolo chants map.csv");
-    EXPECT_LE(map.size(), 1000u);
-    EXPECT_GT(map.size(), 900u);
-    EXPECT_EQ(map.rfind(header, 0), 0u);
-    EXPECT_EQ(map.substr(map.size() - 2), "\r\n") << "half a row was left behind";
-    recording_dialogs dialogs;
-    create_map("Tarvolo.exe", dialogs);
-    EXPECT_EQ(read_file("Tarvolo chants map.csv").rfind(map, 0), 0u);
+    EXPECT_EQ(read_file("Tarvolo chants map.csv"), whole_lines_within(limit));
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, FullDiskWhileExporting,
+                         ::testing::Values(1000, end_of_row(30), end_of_row(30) + 1,
+                                           end_of_row(219), end_of_row(-1), end_of_row(-1) - 1));
 
 TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     scratch_dir dir;

@@ -98,6 +98,10 @@ child_result run_in_child(const std::function<bool()>& prepare,
 // the process becomes an unprivileged user.
 bool limit_file_size(std::uint64_t bytes);
 bool become_unprivileged();
+// For `prepare`: the kernel refuses to copy between files (copy_file_range
+// fails with `error`), as it does between two file systems, so a copy takes
+// the buffered way. False where the filter cannot be installed.
+bool refuse_kernel_copy(int error);
 #endif
 
 }  // namespace tarvolo::testing

@@ -33,7 +33,9 @@ std::unique_ptr<row_writer> executable_destination::open_row() {
 
 void executable_destination::flush_written() {
     if (rows_opened_) {
-        system::file::open_existing(exe_, system::file::access::read_write).sync_data();
+        system::file exe = system::file::open_existing(exe_, system::file::access::read_write);
+        exe.sync_data();
+        exe.close();
     }
 }
 

@@ -1,43 +1,113 @@
 #!/usr/bin/env python3
-"""Drives the real window on a virtual X server as a person would: mouse
-clicks on its buttons, a path typed into Qt's own file chooser, Return on the
-message boxes. Checks that it exports and imports exactly as the
+"""Drives the real window on a virtual X server of its own as a person would:
+mouse clicks on its buttons, a path typed into Qt's own file chooser, Return
+on the message boxes. Checks that it exports and imports exactly as the
 command-line tool does, and that the window keeps its fixed geometry.
+
+Every step waits for a state of the program, never for a time: a window of
+the program shown, focused or gone, the chosen path drawn in the window. The
+deadlines only bound a wait that something has broken.
 
 usage: drive_window.py WINDOW_TOOL CLI_TOOL
 """
 import os
 import random
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 TITLE = "Tarvolo Chants Tool"
-LAYOUT_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "ui",
-                             "window", "include", "tarvolo", "window", "layout.hpp")
+# The window as its users know it: a client area of 400 x 200 pixels, the
+# select button centred, the other widgets' top-left corners here.
+WIDTH, HEIGHT = 400, 200
+PATH_LABEL = (60, 115)
+BACKUP_CHECKBOX = (60, 135)
+IMPORT_BUTTON = (10, 160)
+EXPORT_BUTTON = (250, 160)
+DEADLINE = 60.0
 
 
-def read_layout():
-    """The window size and the widgets' top-left corners, as both windows
-    take them from the layout header."""
-    import re
-    text = open(LAYOUT_HEADER).read()
-    points = {name: (int(x), int(y)) for name, x, y in
-              re.findall(r"constexpr point (\w+)\{(\d+), (\d+)\};", text)}
-    sizes = {name: int(value) for name, value in
-             re.findall(r"constexpr int (window_\w+) = (\d+);", text)}
-    return (sizes["window_width"], sizes["window_height"]), points
+class virtual_display:
+    """An Xvfb server on a display number that the server picks itself
+    (-displayfd), so that two drives never share or race for one."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        return self
+
+    def __exit__(self, *_):
+        self.server.terminate()
+        self.server.wait()
 
 
-(WIDTH, HEIGHT), PLACES = read_layout()
+class program:
+    """The window program, and the windows it shows."""
 
+    def __init__(self, tool, folder):
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([tool], cwd=folder, stderr=self.stderr,
+                                        env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
+        self.main = None
 
-def inside(widget):
-    """A point a little inside the widget's top-left corner."""
-    x, y = PLACES[widget]
-    return x + 10, y + 12
+    def alive(self):
+        if self.process.poll() is not None:
+            self.stderr.seek(0)
+            raise RuntimeError("the window program ended with status %d: %s" %
+                               (self.process.returncode, self.stderr.read().decode()))
+        return True
+
+    def windows(self, name=None):
+        """Its visible windows (chooser, box, popup, main), oldest first."""
+        args = ["search", "--onlyvisible", "--pid", self.process.pid]
+        if name is not None:
+            args += ["--all", "--name", "^%s$" % name]
+        out = xdo(*args, check=False)
+        return [int(w) for w in out.split()] if out else []
+
+    def wait(self, what, condition):
+        deadline = time.monotonic() + DEADLINE
+        while self.alive() and time.monotonic() < deadline:
+            found = condition()
+            if found:
+                return found
+            time.sleep(0.05)
+        raise RuntimeError("waited in vain for %s; windows shown: %s" %
+                           (what, [xdo("getwindowname", w, check=False)
+                                   for w in self.windows()]))
+
+    def wait_for_window(self, name):
+        """A new window of that name, shown and holding the keyboard focus."""
+        def shown_and_focused():
+            found = [w for w in self.windows(name) if w != self.main]
+            return found and focused() == found[-1] and found[-1]
+        return self.wait("a window named %r with the focus" % name, shown_and_focused)
+
+    def wait_until_only_the_main_window(self):
+        """Every chooser, box and popup gone: a click reaches the main window."""
+        self.wait("the main window alone", lambda: self.windows() == [self.main])
+
+    def click(self, x, y):
+        self.wait_until_only_the_main_window()
+        xdo("mousemove", "--window", self.main, "--sync", x, y, "click", "1")
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
 
 
 def xdo(*args, check=True):
@@ -48,34 +118,9 @@ def xdo(*args, check=True):
     return result.stdout.strip()
 
 
-def windows_named(name):
-    out = xdo("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
-    return [int(w) for w in out.split()] if out else []
-
-
-def wait_for(name, count=1, timeout=20.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        found = windows_named(name)
-        if len(found) >= count:
-            time.sleep(0.3)
-            return found
-        time.sleep(0.1)
-    raise RuntimeError("no window named %r appeared" % name)
-
-
-def wait_until_gone(name, count, timeout=20.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if len(windows_named(name)) <= count:
-            return
-        time.sleep(0.1)
-    raise RuntimeError("window %r did not close" % name)
-
-
-def click(window, x, y):
-    xdo("mousemove", "--window", window, x, y)
-    xdo("click", "1")
+def focused():
+    out = xdo("getwindowfocus", check=False)
+    return int(out) if out.isdigit() else None
 
 
 def geometry(window):
@@ -83,21 +128,44 @@ def geometry(window):
     return int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def choose_file(title, path):
-    dialog = wait_for(title)[0]
-    xdo("mousemove", "--window", dialog, 20, 20)
+def colours_in(window, left, top, right, bottom):
+    """How many colours the window shows in that rectangle (xwd's picture)."""
+    picture = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True,
+                             check=True).stdout
+    # XWD header: 25 big-endian 32-bit fields; then the colour map (12 bytes
+    # a colour), then the rows of pixels.
+    fields = struct.unpack(">25I", picture[:100])
+    header_size, bits_per_pixel, bytes_per_line, colours = (fields[0], fields[11], fields[12],
+                                                             fields[19])
+    pixels = picture[header_size + 12 * colours:]
+    step = bits_per_pixel // 8
+    seen = set()
+    for y in range(top, bottom):
+        row = pixels[y * bytes_per_line:(y + 1) * bytes_per_line]
+        for x in range(left, right):
+            seen.add(row[x * step:(x + 1) * step])
+    return len(seen)
+
+
+def path_is_drawn(app):
+    """The chosen path shows in the label: the program has handled the choice."""
+    x, y = PATH_LABEL
+    return colours_in(app.main, x, y, WIDTH, BACKUP_CHECKBOX[1]) > 1
+
+
+def choose_file(app, title, path):
+    dialog = app.wait_for_window(title)
     xdo("key", "--clearmodifiers", "ctrl+a")
     xdo("type", "--delay", "5", path)
     xdo("key", "Return")
-    wait_until_gone(title, 0)
+    app.wait("the chooser %r to close" % title, lambda: not app.windows(title))
 
 
-def close_message_box(main):
-    """Return closes the one box; answers the text of nothing else."""
-    boxes = [w for w in wait_for(TITLE, 2) if w != main]
-    xdo("mousemove", "--window", boxes[0], 10, 10)
+def close_message_box(app):
+    """Return closes the box; answers the text of nothing else."""
+    box = app.wait_for_window(TITLE)
     xdo("key", "Return")
-    wait_until_gone(TITLE, 1)
+    app.wait("the box to close", lambda: box not in app.windows())
 
 
 def write_sparse_exe(path, seed):
@@ -114,36 +182,40 @@ def read(path):
         return f.read()
 
 
-def main():
-    window_tool, cli = (os.path.abspath(p) for p in sys.argv[1:3])
-    work = tempfile.mkdtemp(prefix="tarvolo-window-")
-    app = None
-    try:
-        os.makedirs(os.path.join(work, "ui", "games"))
-        os.makedirs(os.path.join(work, "cli"))
-        exe = os.path.join(work, "ui", "games", "Tarvolo.exe")
-        write_sparse_exe(exe, 7)
-        write_sparse_exe(os.path.join(work, "cli", "Tarvolo.exe"), 7)
+def inside(top_left):
+    """A point a little inside a widget's top-left corner."""
+    return top_left[0] + 10, top_left[1] + 12
 
-        app = subprocess.Popen([window_tool], cwd=os.path.join(work, "ui"),
-                               stderr=subprocess.DEVNULL)
-        main_window = wait_for(TITLE)[0]
-        assert geometry(main_window) == (WIDTH, HEIGHT), geometry(main_window)
-        hints = subprocess.run(["xprop", "-id", str(main_window), "WM_NORMAL_HINTS"],
+
+def drive(window_tool, cli, work):
+    os.makedirs(os.path.join(work, "ui", "games"))
+    os.makedirs(os.path.join(work, "cli"))
+    exe = os.path.join(work, "ui", "games", "Tarvolo.exe")
+    write_sparse_exe(exe, 7)
+    write_sparse_exe(os.path.join(work, "cli", "Tarvolo.exe"), 7)
+
+    app = program(window_tool, os.path.join(work, "ui"))
+    try:
+        app.main = app.wait("the main window", lambda: app.windows(TITLE))[0]
+        assert geometry(app.main) == (WIDTH, HEIGHT), geometry(app.main)
+        hints = subprocess.run(["xprop", "-id", str(app.main), "WM_NORMAL_HINTS"],
                                capture_output=True, text=True).stdout
         # The window manager holds the window to these; none runs here.
         assert "minimum size: %d by %d" % (WIDTH, HEIGHT) in hints, hints
         assert "maximum size: %d by %d" % (WIDTH, HEIGHT) in hints, hints
+        assert not path_is_drawn(app), "a path label shows before any choice"
 
         # Choose the executable (its button is centred), then export.
-        click(main_window, WIDTH // 2, HEIGHT // 2)
-        choose_file("Select a file", exe)
-        click(main_window, *inside("export_button"))
-        close_message_box(main_window)
+        app.click(WIDTH // 2, HEIGHT // 2)
+        choose_file(app, "Select a file", exe)
+        app.wait("the chosen path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
+        app.click(*inside(EXPORT_BUTTON))
+        close_message_box(app)
         subprocess.run([cli, "export", "Tarvolo.exe"], cwd=os.path.join(work, "cli"), check=True,
                        capture_output=True)
         exported = read(os.path.join(work, "ui", "Tarvolo chants map.csv"))
-        assert exported == read(os.path.join(work, "cli", "Tarvolo chants map.csv")), "export differs"
+        assert exported == read(os.path.join(work, "cli", "Tarvolo chants map.csv")), \
+            "export differs"
 
         # Edit the map, tick the backup box, import.
         edited = exported.replace(b"\r\n5,", b"\r\n5,4242,x_text.afs\r\n5,", 1)
@@ -152,21 +224,29 @@ def main():
             with open(os.path.join(work, side, "edited.csv"), "wb") as f:
                 f.write(edited)
         before = read(exe)
-        click(main_window, *inside("backup_checkbox"))
-        click(main_window, *inside("import_button"))
-        choose_file("Select a CSV file", os.path.join(work, "ui", "edited.csv"))
-        close_message_box(main_window)
+        app.click(*inside(BACKUP_CHECKBOX))
+        app.click(*inside(IMPORT_BUTTON))
+        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "edited.csv"))
+        close_message_box(app)
         subprocess.run([cli, "import", "--backup", "Tarvolo.exe", "edited.csv"],
                        cwd=os.path.join(work, "cli"), check=True, capture_output=True)
         assert read(exe) == read(os.path.join(work, "cli", "Tarvolo.exe")), "import differs"
         assert read(exe) != before, "the import changed nothing"
         assert read(os.path.join(work, "ui", "Tarvolo.bak")) == before, "backup differs"
-        assert app.poll() is None, "the window closed"
+        app.alive()
+    finally:
+        app.kill()
+
+
+def main():
+    window_tool, cli = (os.path.abspath(p) for p in sys.argv[1:3])
+    work = tempfile.mkdtemp(prefix="tarvolo-window-")
+    try:
+        with virtual_display():
+            drive(window_tool, cli, work)
         print("the window exports and imports as the command-line tool does")
         return 0
     finally:
-        if app:
-            app.kill()
         shutil.rmtree(work)
 
 

@@ -19,7 +19,8 @@ injection. After every run:
   - no file is left but a temporary backup, and the next import with backup
     replaces it;
   - the exit status says what happened: 0 only with everything done, 1 with
-    the operation's error and a line naming the file and the cause.
+    the operation's error and a line naming the file and the cause; a failed
+    close of a file the tool wrote is always 1, with its cause.
 
 Last, the order that makes a backup survive a power loss is checked on the
 trace of a plain run: the copy is flushed before it is renamed into place,
@@ -128,14 +129,20 @@ def run_tool(folder, args, inject=None, trace=None):
     return result.returncode, result.stdout.decode(), result.stderr.decode()
 
 
+OPENED = re.compile(r'^\d+\s+openat\(.*, (O_[A-Z_|]+)(?:, \d+)?\) = (\d+)<')
+CLOSED = re.compile(r"^\d+\s+close\((\d+)<")
+
+
 def calls_on_files(folder, args):
-    """(name, occurrence among all calls of that name, line) for each call
-    that touches the tool's files, from a run that injects nothing."""
+    """(name, occurrence among all calls of that name, line, closes a file
+    the tool opened for writing) for each call that touches the tool's
+    files, from a run that injects nothing."""
     trace = os.path.join(folder, "..", "baseline.trace")
     status, _, err = run_tool(folder, args, trace=trace)
     assert status == 0, err
     seen = {}
     calls = []
+    writable = {}
     with open(trace) as f:
         for line in f:
             match = LINE.match(line)
@@ -143,8 +150,14 @@ def calls_on_files(folder, args):
                 continue
             name = match.group(1)
             seen[name] = seen.get(name, 0) + 1
+            opened = OPENED.match(line)
+            if opened:
+                writable[opened.group(2)] = bool(re.search(r"O_WRONLY|O_RDWR", opened.group(1)))
+            closed = CLOSED.match(line)
+            wrote = bool(closed) and writable.pop(closed.group(1), False)
             if folder in line or re.search(r'"(Tarvolo[^"]*|edit\.csv|\.)"', line):
-                calls.append((name, seen[name], line.rstrip()))
+                calls.append((name, seen[name], line.rstrip(), wrote))
+    assert any(call[3] for call in calls), "no close of a written file was seen"
     return calls
 
 
@@ -164,7 +177,7 @@ def sampled(calls):
     return chosen
 
 
-def check(scenario, folder, status, out, err, fault):
+def check(scenario, folder, status, out, err, fault, closes_written_file):
     problems = []
     stray = set(os.listdir(folder)) - ALLOWED_FILES
     if stray:
@@ -179,6 +192,11 @@ def check(scenario, folder, status, out, err, fault):
         problems.append("status %d" % status)
     if status == 1 and ("tarvolo-chants: cannot " not in err or err.count("\n") < 2):
         problems.append("no cause on standard error: %r" % err)
+    # What a failed close reports may be the only word of a lost write.
+    if closes_written_file and fault != "SIGKILL" and status != 1:
+        problems.append("a failed close of a written file ended with status %d" % status)
+    if closes_written_file and fault != "SIGKILL" and "tarvolo-chants: cannot close " not in err:
+        problems.append("a failed close of a written file was not told: %r" % err)
 
     if scenario == "export":
         if table_of(folder) != original_table():
@@ -239,11 +257,11 @@ def one_run(base, scenario, calls, call, fault):
     folder = tempfile.mkdtemp(dir=base)
     try:
         make_fixture(folder)
-        name, occurrence, line = call
+        name, occurrence, line, closes_written_file = call
         action = "signal=SIGKILL" if fault == "SIGKILL" else "error=" + fault
         status, out, err = run_tool(folder, SCENARIOS[scenario],
                                     inject="%s:%s:when=%d" % (name, action, occurrence))
-        problems = check(scenario, folder, status, out, err, fault)
+        problems = check(scenario, folder, status, out, err, fault, closes_written_file)
         failed_write = pwrite_number(calls, name, occurrence)
         if failed_write and fault != "SIGKILL" and scenario != "export":
             if rows_applied(folder) != failed_write - 1:

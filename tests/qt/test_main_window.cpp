@@ -7,7 +7,6 @@
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/table/chant_table.hpp"
-#include "tarvolo/window/layout.hpp"
 #include "test_support.hpp"
 
 using namespace tarvolo;
@@ -23,9 +22,15 @@ QStringList qt_list(const std::vector<std::string>& items) {
     return list;
 }
 
-QPoint qt_point(layout::point at) {
-    return {at.x, at.y};
-}
+// The window as its users know it: a client area of 400 x 200 pixels, the
+// select button centred, the other widgets' top-left corners here. Written
+// out, not read from the code that places them.
+constexpr int window_width = 400;
+constexpr int window_height = 200;
+const QPoint path_label_at(60, 115);
+const QPoint backup_checkbox_at(60, 135);
+const QPoint import_button_at(10, 160);
+const QPoint export_button_at(250, 160);
 
 QList<QLabel*> path_labels(const main_window& window) {
     return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
@@ -42,8 +47,7 @@ class MainWindowTest : public QObject {
         main_window window(dialogs);
         window.show();
         QCOMPARE(window.windowTitle(), QString("Tarvolo Chants Tool"));
-        const QSize fixed(layout::window_width, layout::window_height);
-        QCOMPARE(fixed, QSize(400, 200));
+        const QSize fixed(window_width, window_height);
         QCOMPARE(window.size(), fixed);
         QCOMPARE(window.minimumSize(), fixed);
         QCOMPARE(window.maximumSize(), fixed);
@@ -56,12 +60,12 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("top_left");
         QTest::newRow("my_btn2") << "my_btn2"
-                                 << "Importar mapa de canticos" << qt_point(layout::import_button);
+                                 << "Importar mapa de canticos" << import_button_at;
         QTest::newRow("my_btn1") << "my_btn1"
-                                 << "Crear mapa de canticos" << qt_point(layout::export_button);
+                                 << "Crear mapa de canticos" << export_button_at;
         QTest::newRow("checkbox_backup")
             << "checkbox_backup"
-            << "Hacer backup de Tarvolo.exe" << qt_point(layout::backup_checkbox);
+            << "Hacer backup de Tarvolo.exe" << backup_checkbox_at;
     }
 
     void widgets() {
@@ -78,10 +82,12 @@ class MainWindowTest : public QObject {
         QCOMPARE(button->text(), text);
         QCOMPARE(button->pos(), top_left);
         QCOMPARE(button->height(), button->sizeHint().height());
-        // Its natural width, unless that would run past the window's edge.
-        QCOMPARE(button->width(),
-                 qMin(button->sizeHint().width(), layout::widest_at(top_left.x())));
-        QVERIFY(button->geometry().right() < layout::window_width);
+        // Its natural width, narrowed only where that would run past the
+        // window's right edge.
+        const int natural = button->sizeHint().width();
+        QVERIFY(button->width() <= natural);
+        QVERIFY(button->width() == natural || button->geometry().right() >= window_width - 8);
+        QVERIFY(button->geometry().right() < window_width);
         QVERIFY(button->isVisible());
     }
 
@@ -119,7 +125,7 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QCOMPARE(path_labels(window).size(), 1);
         QCOMPARE(window.my_label()->text(), QString("/games/second/Tarvolo.exe"));
-        QCOMPARE(window.my_label()->pos(), qt_point(layout::path_label));
+        QCOMPARE(window.my_label()->pos(), path_label_at);
         QVERIFY(window.my_label()->isVisible());
         QCOMPARE(window.filename(), std::filesystem::path("/games/second/Tarvolo.exe"));
 
@@ -214,11 +220,10 @@ class MainWindowTest : public QObject {
         window.show();
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QLabel* label = window.my_label();
-        QVERIFY(label->fontMetrics().horizontalAdvance(long_path) >
-                layout::widest_at(layout::path_label.x));
-        QVERIFY(label->geometry().right() < layout::window_width);
-        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <=
-                layout::widest_at(layout::path_label.x));
+        const int room = window_width - path_label_at.x();
+        QVERIFY(label->fontMetrics().horizontalAdvance(long_path) > room);
+        QVERIFY(label->geometry().right() < window_width);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= room);
         QVERIFY(label->text().contains(QChar(0x2026)));
         QVERIFY(label->text().startsWith("C:\\Program"));
         QVERIFY(label->text().endsWith("Tarvolo.exe"));

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
 
@@ -9,13 +10,22 @@
 
 #include "tarvolo/win32/main_window.hpp"
 #include "tarvolo/win32/win32_dialogs.hpp"
-#include "tarvolo/window/layout.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
 
 using testing::recording_dialogs;
+
+// The window as its users know it at 96 DPI: a client area of 400 x 200
+// pixels, the select button centred, the other controls' top-left corners
+// here. Written out, not read from the code that places them.
+constexpr int window_width = 400;
+constexpr int window_height = 200;
+constexpr POINT path_label_at{60, 115};
+constexpr POINT backup_checkbox_at{60, 135};
+constexpr POINT import_button_at{10, 160};
+constexpr POINT export_button_at{250, 160};
 
 std::wstring text_of(HWND window) {
     wchar_t text[512] = {};
@@ -67,8 +77,8 @@ TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
     EXPECT_EQ(text_of(window_.hwnd()), L"Tarvolo Chants Tool");
     RECT client;
     GetClientRect(window_.hwnd(), &client);
-    EXPECT_EQ(client.right - client.left, layout::window_width);
-    EXPECT_EQ(client.bottom - client.top, layout::window_height);
+    EXPECT_EQ(client.right - client.left, window_width);
+    EXPECT_EQ(client.bottom - client.top, window_height);
     const LONG style = GetWindowLongW(window_.hwnd(), GWL_STYLE);
     EXPECT_FALSE(style & WS_THICKFRAME) << "a sizing border lets the user resize";
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -78,7 +88,7 @@ TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
 struct placed_control {
     int id;
     const wchar_t* text;
-    layout::point top_left;
+    POINT top_left;
 };
 
 class Win32WindowControls : public Win32Window,
@@ -93,7 +103,7 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
     EXPECT_EQ(rect.top, GetParam().top_left.y);
     const SIZE text = text_extent(button);
     EXPECT_GT(rect.right - rect.left, text.cx) << "the text must fit its control";
-    EXPECT_LE(rect.right, layout::window_width - layout::right_margin)
+    EXPECT_LE(rect.right, window_width)
         << "the control runs past the window's edge";
     EXPECT_GE(rect.bottom - rect.top, text.cy);
     EXPECT_TRUE(IsWindowVisible(button));
@@ -110,17 +120,17 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, Win32WindowControls,
     ::testing::Values(
-        placed_control{control_id::my_btn2, L"Importar mapa de canticos", layout::import_button},
-        placed_control{control_id::my_btn1, L"Crear mapa de canticos", layout::export_button},
+        placed_control{control_id::my_btn2, L"Importar mapa de canticos", import_button_at},
+        placed_control{control_id::my_btn1, L"Crear mapa de canticos", export_button_at},
         placed_control{control_id::checkbox_backup, L"Hacer backup de Tarvolo.exe",
-                       layout::backup_checkbox}));
+                       backup_checkbox_at}));
 
 TEST_F(Win32Window, SelectButtonIsCentred) {
     HWND button = control(control_id::my_btn);
     EXPECT_EQ(text_of(button), L"Selecciona el ejecutable Tarvolo.exe");
     const RECT rect = client_rect_of(button);
-    EXPECT_LE(std::abs((rect.left + rect.right) - layout::window_width), 1);
-    EXPECT_LE(std::abs((rect.top + rect.bottom) - layout::window_height), 1);
+    EXPECT_LE(std::abs((rect.left + rect.right) - window_width), 1);
+    EXPECT_LE(std::abs((rect.top + rect.bottom) - window_height), 1);
 }
 
 TEST_F(Win32Window, StartsWithNothingSelectedAndTheBoxUnticked) {
@@ -139,8 +149,8 @@ TEST_F(Win32Window, ChoosingReplacesThePathLabel) {
     HWND label = control(control_id::my_label);
     EXPECT_EQ(text_of(label), L"C:\\Partidas \u00f1\\Tarvolo.exe");
     const RECT rect = client_rect_of(label);
-    EXPECT_EQ(rect.left, layout::path_label.x);
-    EXPECT_EQ(rect.top, layout::path_label.y);
+    EXPECT_EQ(rect.left, path_label_at.x);
+    EXPECT_EQ(rect.top, path_label_at.y);
     click(control_id::my_btn);
     EXPECT_EQ(count_labels(window_.hwnd()), 1);
     EXPECT_EQ(text_of(control(control_id::my_label)), L"");
@@ -169,10 +179,10 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
     click(control_id::my_btn);
     HWND label = control(control_id::my_label);
     ASSERT_TRUE(label);
-    EXPECT_GT(text_extent(label).cx, layout::widest_at(layout::path_label.x));
+    EXPECT_GT(text_extent(label).cx, window_width - path_label_at.x);
     const RECT rect = client_rect_of(label);
-    EXPECT_EQ(rect.left, layout::path_label.x);
-    EXPECT_LE(rect.right, layout::window_width - layout::right_margin);
+    EXPECT_EQ(rect.left, path_label_at.x);
+    EXPECT_LE(rect.right, window_width);
     EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_PATHELLIPSIS);
     EXPECT_EQ(text_of(label), long_path);
     EXPECT_EQ(tooltip_text(window_.path_tooltip(), window_.hwnd(), label), long_path);
@@ -180,16 +190,19 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
 
 // The real window with the system's own message box: pressing the export
 // button with nothing selected shows the information box, closed here by a
-// second thread once it is up.
+// second thread once it is up. The click returns only when the box has
+// closed, so the thread looks until it has found the box or the click has
+// returned without one.
 struct seen_box {
     std::wstring title;
     std::wstring text;
-    bool found = false;
+    std::atomic<bool> found{false};
+    std::atomic<bool> click_returned{false};
 };
 
 DWORD WINAPI close_box_when_shown(void* parameter) {
     auto* seen = static_cast<seen_box*>(parameter);
-    for (int attempt = 0; attempt < 200 && !seen->found; ++attempt) {
+    while (!seen->found && !seen->click_returned) {
         if (HWND box = FindWindowW(L"#32770", L"Tarvolo Chants Tool")) {
             seen->title = text_of(box);
             wchar_t text[256] = {};
@@ -198,7 +211,7 @@ DWORD WINAPI close_box_when_shown(void* parameter) {
             seen->found = true;
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
-        Sleep(50);
+        Sleep(20);
     }
     return 0;
 }
@@ -211,7 +224,8 @@ TEST(Win32WindowSystemBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
     seen_box seen;
     HANDLE closer = CreateThread(nullptr, 0, close_box_when_shown, &seen, 0, nullptr);
     SendMessageW(GetDlgItem(window.hwnd(), control_id::my_btn1), BM_CLICK, 0, 0);
-    WaitForSingleObject(closer, 15000);
+    seen.click_returned = true;
+    WaitForSingleObject(closer, INFINITE);
     CloseHandle(closer);
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, L"Tarvolo Chants Tool");

@@ -88,8 +88,7 @@ TEST_P(Backup, IsAByteForByteCopyInTheWorkingDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Backup,
     ::testing::Combine(::testing::Values(0, 1, block - 1, block, block + 1, 3 * block + 17,
-                                         copy_buffer - 1, copy_buffer + 1,
-                                         2 * copy_buffer + block),
+                                         copy_buffer - 1, copy_buffer + 1, 2 * copy_buffer + block),
                        ::testing::Values(copy_way::kernel, copy_way::buffered)),
     [](const auto& info) {
         return name_of(std::get<1>(info.param)) + "_" + std::to_string(std::get<0>(info.param));

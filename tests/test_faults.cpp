@@ -41,8 +41,8 @@ std::vector<std::string> sample_map_lines() {
     const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
     std::vector<std::string> lines = {"Team ID,BIN ID,AFS FILE\r\n"};
     for (int t = 0; t < team_count; ++t) {
-        lines.push_back(std::to_string(t) + "," + std::to_string(1000 + t) + "," +
-                        labels[t % 4] + "\r\n");
+        lines.push_back(std::to_string(t) + "," + std::to_string(1000 + t) + "," + labels[t % 4] +
+                        "\r\n");
     }
     return lines;
 }

@@ -63,9 +63,8 @@ class MainWindowTest : public QObject {
                                  << "Importar mapa de canticos" << import_button_at;
         QTest::newRow("my_btn1") << "my_btn1"
                                  << "Crear mapa de canticos" << export_button_at;
-        QTest::newRow("checkbox_backup")
-            << "checkbox_backup"
-            << "Hacer backup de Tarvolo.exe" << backup_checkbox_at;
+        QTest::newRow("checkbox_backup") << "checkbox_backup"
+                                         << "Hacer backup de Tarvolo.exe" << backup_checkbox_at;
     }
 
     void widgets() {

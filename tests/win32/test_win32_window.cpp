@@ -103,8 +103,7 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
     EXPECT_EQ(rect.top, GetParam().top_left.y);
     const SIZE text = text_extent(button);
     EXPECT_GT(rect.right - rect.left, text.cx) << "the text must fit its control";
-    EXPECT_LE(rect.right, window_width)
-        << "the control runs past the window's edge";
+    EXPECT_LE(rect.right, window_width) << "the control runs past the window's edge";
     EXPECT_GE(rect.bottom - rect.top, text.cy);
     EXPECT_TRUE(IsWindowVisible(button));
 

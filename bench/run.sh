@@ -56,7 +56,7 @@ hyperfine --prepare sync --warmup 5 --runs 60 \
 
 echo "== Time to a mapped window, on Xvfb"
 display=:$((150 + RANDOM % 50))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -noreset 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display hyperfine --warmup 3 --runs 30 \

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #endif
 
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
+
+using system::io_failure;
 
 using namespace tarvolo::testing;
 

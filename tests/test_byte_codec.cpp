@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tarvolo/table/io_failure.hpp"
-
 namespace tarvolo {
 namespace {
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/table/table_too_short.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
+
+using system::io_failure;
 
 using namespace tarvolo::testing;
 

@@ -47,26 +47,6 @@ void PrintTo(const cli_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The system's own words for a failure differ between systems: where the
-// expected text ends a line in "<reason>", any reason is taken there.
-std::string with_reasons_as_expected(const std::string& actual, const std::string& expected) {
-    const std::string marker = "<reason>";
-    std::istringstream actual_lines(actual);
-    std::istringstream expected_lines(expected);
-    std::string result;
-    for (std::string got, want; std::getline(actual_lines, got);) {
-        if (std::getline(expected_lines, want) && want.size() >= marker.size() &&
-            want.compare(want.size() - marker.size(), marker.size(), marker) == 0) {
-            const std::string prefix = want.substr(0, want.size() - marker.size());
-            if (got.compare(0, prefix.size(), prefix) == 0 && got.size() > prefix.size()) {
-                got = want;
-            }
-        }
-        result += got + '\n';
-    }
-    return result;
-}
-
 class CommandLine : public ::testing::TestWithParam<cli_case> {
   protected:
     scratch_dir dir_;
@@ -81,7 +61,7 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
     const outcome result = run(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(with_reasons_as_expected(result.err, c.err), c.err);
+    EXPECT_EQ(result.err, c.err);
 }
 
 const std::string usage =
@@ -109,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al generar mapa\n"
-                 "tarvolo-chants: cannot examine \"gone.exe\": <reason>\n"},
+                 "no se pudo abrir \"gone.exe\": el archivo o la carpeta no existe\n"},
         cli_case{"import",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -128,36 +108,34 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "tarvolo-chants: cannot open \"folder.csv\": <reason>\n"},
+                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
         cli_case{"import_missing_map",
                  {"import", "game.exe", "gone.csv"},
                  "",
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "tarvolo-chants: cannot open \"gone.csv\": <reason>\n"},
+                 "no se pudo abrir \"gone.csv\": el archivo o la carpeta no existe\n"},
         cli_case{"import_into_a_folder",
                  {"import", "folder.csv", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 write_error + "tarvolo-chants: cannot open \"folder.csv\": <reason>\n"},
+                 write_error + "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
         cli_case{"backup_of_a_folder",
                  {"import", "--backup", "folder.csv", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "tarvolo-chants: cannot open \"folder.csv\": <reason>\n"},
+                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
         cli_case{"import_short_executable",
                  {"import", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
                  "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"
-                 "tarvolo-chants: cannot write \"short.exe\": the file ends before its chant "
-                 "table\n"},
+                 "la tabla de canticos\n"},
         cli_case{"import_malformed",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,\r\n2,65536,\r\n",
@@ -190,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer short.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"
-                 "tarvolo-chants: cannot read \"short.exe\": the file ends before its chant "
-                 "table\n"},
+                 "la tabla de canticos\n"},
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,\r\n",
@@ -205,14 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer gone.exe\n"
-                 "tarvolo-chants: cannot examine \"gone.exe\": <reason>\n"},
+                 "no se pudo abrir \"gone.exe\": el archivo o la carpeta no existe\n"},
         cli_case{"diff_unreadable_map",
                  {"diff", "game.exe", "folder.csv"},
                  "",
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "tarvolo-chants: cannot open \"folder.csv\": <reason>\n"},
+                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
         cli_case{"no_arguments", {}, "", 2, "", usage},
         cli_case{"unknown_command", {"show", "game.exe"}, "", 2, "", usage},
         cli_case{"export_without_executable", {"export"}, "", 2, "", usage},

@@ -91,7 +91,9 @@ TEST(CreateMapFailures, MissingExecutableLeavesNoMap) {
     scratch_dir dir;
     recording_dialogs dialogs;
     create_map("gone.exe", dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"error: Error al generar mapa"});
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: Error al generar mapa\nno se pudo abrir "
+                                       "\"gone.exe\": el archivo o la carpeta no existe"});
     EXPECT_FALSE(std::filesystem::exists("gone chants map.csv"));
 }
 
@@ -101,17 +103,26 @@ TEST(CreateMapFailures, MapThatCannotBeCreated) {
     make_executable("game.exe");
     std::filesystem::create_directory("game chants map.csv");
     create_map("game.exe", dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"error: Error al generar mapa"});
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: Error al generar mapa\nno se pudo sustituir \"game "
+                                       "chants map.csv\": no es un archivo normal"});
+    EXPECT_FALSE(std::filesystem::exists("game chants map.csv.tmp"));
 }
 
 #ifndef _WIN32
-TEST(CreateMapFailures, FullDiskIsReportedNotSuccess) {
+// A link left at the map's name is replaced by the map, never written
+// through to the file it points at.
+TEST(CreateMapLinks, LinkAtTheMapsNameIsReplaced) {
     scratch_dir dir;
     recording_dialogs dialogs;
     make_executable("game.exe");
-    std::filesystem::create_symlink("/dev/full", "game chants map.csv");
+    write_file("elsewhere.txt", "not a map");
+    std::filesystem::create_symlink("elsewhere.txt", "game chants map.csv");
     create_map("game.exe", dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"error: Error al generar mapa"});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"info: Mapa generado"});
+    EXPECT_EQ(read_file("elsewhere.txt"), "not a map");
+    EXPECT_FALSE(std::filesystem::is_symlink("game chants map.csv"));
+    EXPECT_EQ(read_file("game chants map.csv"), expected_map(sample_table()));
 }
 #endif
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/map/malformed_data.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 namespace {
+
+using system::io_failure;
 
 using rows = std::vector<std::vector<std::string>>;
 
@@ -154,7 +156,8 @@ class failing_buffer : public std::streambuf {
   protected:
     int_type underflow() override {
         if (served_) {
-            throw std::ios_base::failure("read error");
+            throw io_failure(system::file_step::read, "map.csv", system::failure_cause::other,
+                             "Input/output error");
         }
         served_ = true;
         setg(data_, data_, data_ + 4);
@@ -166,16 +169,19 @@ class failing_buffer : public std::streambuf {
     bool served_ = false;
 };
 
-TEST(CsvReaderFailure, AStreamThatCannotBeReadIsAnIoFailure) {
+// The failure reaches the caller as it was thrown, with its cause.
+TEST(CsvReaderFailure, AFailedReadReachesTheCallerWhole) {
     failing_buffer buffer;
     std::istream in(&buffer);
     csv_reader reader(in);
-    EXPECT_THROW(
-        {
-            while (reader.next_row()) {
-            }
-        },
-        io_failure);
+    try {
+        while (reader.next_row()) {
+        }
+        FAIL() << "the failed read was not reported";
+    } catch (const io_failure& e) {
+        EXPECT_EQ(e.path(), "map.csv");
+        EXPECT_EQ(e.system_message(), "Input/output error");
+    }
 }
 
 }  // namespace

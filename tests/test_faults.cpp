@@ -36,55 +36,28 @@ std::string boxes_in_child(const std::function<void(recording_dialogs&)>& operat
     return child.how == child_result::ended::ran ? child.text : "child failed";
 }
 
-// The whole map of make_executable's table, line by line.
-std::vector<std::string> sample_map_lines() {
-    const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
-    std::vector<std::string> lines = {"Team ID,BIN ID,AFS FILE\r\n"};
-    for (int t = 0; t < team_count; ++t) {
-        lines.push_back(std::to_string(t) + "," + std::to_string(1000 + t) + "," + labels[t % 4] +
-                        "\r\n");
-    }
-    return lines;
-}
-
-// The first lines of the map, as many as fit whole in `bytes`.
-std::string whole_lines_within(std::uint64_t bytes) {
-    std::string kept;
-    for (const std::string& line : sample_map_lines()) {
-        if (kept.size() + line.size() > bytes) {
-            break;
-        }
-        kept += line;
-    }
-    return kept;
-}
-
-std::uint64_t end_of_row(int team) {
-    std::uint64_t end = 0;
-    for (int line = 0; line <= team + 1; ++line) {
-        end += sample_map_lines()[line].size();
-    }
-    return end;
-}
-
-// The disk fills inside a row, exactly where a row ends, exactly where the
-// header ends, and inside the header.
+// The disk fills inside the header, inside a row, exactly where a row ends,
+// and just before the last byte: the earlier map stays as it was.
 class FullDiskWhileExporting : public ::testing::TestWithParam<std::uint64_t> {};
 
-TEST_P(FullDiskWhileExporting, KeepsTheHeaderAndTheFinishedRowsOnly) {
+TEST_P(FullDiskWhileExporting, KeepsTheEarlierMapWhole) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
+    const std::string earlier = header + "0,1,x_text.afs\r\n";
+    write_file("Tarvolo chants map.csv", earlier);
     const std::uint64_t limit = GetParam();
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { create_map("Tarvolo.exe", dialogs); },
                        [limit] { return limit_file_size(limit); }, {});
-    EXPECT_EQ(report, "error: Error al generar mapa|");
-    EXPECT_EQ(read_file("Tarvolo chants map.csv"), whole_lines_within(limit));
+    EXPECT_EQ(report,
+              "error: Error al generar mapa\nno se pudo escribir \"Tarvolo chants "
+              "map.csv.tmp\": el disco est\u00e1 lleno|");
+    EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, FullDiskWhileExporting,
-                         ::testing::Values(1000, end_of_row(30), end_of_row(30) + 1,
-                                           end_of_row(219), end_of_row(-1), end_of_row(-1) - 1));
+// The header is 25 bytes, the first row 20; the whole map 4114.
+INSTANTIATE_TEST_SUITE_P(Limits, FullDiskWhileExporting, ::testing::Values(10, 25, 45, 1000, 4113));
 
 TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     scratch_dir dir;
@@ -95,7 +68,9 @@ TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { import_map("Tarvolo.exe", true, dialogs); },
                        [] { return limit_file_size(100000); }, "edit.csv");
-    EXPECT_EQ(report, "error: Error al leer mapa|");
+    EXPECT_EQ(report,
+              "error: Error al leer mapa\nno se pudo escribir \"Tarvolo.bak.tmp\": el "
+              "disco est\u00e1 lleno|");
     EXPECT_EQ(read_file("Tarvolo.bak"), "an earlier backup");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
@@ -112,7 +87,8 @@ TEST(Faults, MapNotReadableForTheUser) {
     const std::string report = boxes_in_child(
         [](recording_dialogs& dialogs) { import_map("Tarvolo.exe", false, dialogs); },
         become_unprivileged, "secret.csv");
-    EXPECT_EQ(report, "error: Error al leer mapa|");
+    EXPECT_EQ(report,
+              "error: Error al leer mapa\nno se pudo abrir \"secret.csv\": acceso denegado|");
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
@@ -126,7 +102,7 @@ bool with_alarm() {
 std::string outcome_in_child(const std::function<outcome()>& operation) {
     const child_result child = run_in_child(with_alarm, [&] {
         const outcome ended = operation();
-        return message_for(ended).text + "|" + ended.cause;
+        return message_for(ended).text;
     });
     return child.how == child_result::ended::ran ? child.text : "the tool waited";
 }
@@ -139,19 +115,20 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo("pipe.exe", 0600), 0);
     const std::string before = read_file("Tarvolo.exe");
 
+    const std::string not_regular = "\": no es un archivo normal";
     EXPECT_EQ(outcome_in_child([] { return import_rows("Tarvolo.exe", false, "pipe.csv"); }),
-              "Error al leer mapa|cannot open \"pipe.csv\": not a regular file");
+              "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
-              "Error al leer mapa|cannot open \"pipe.csv\": not a regular file");
+              "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return import_rows("pipe.exe", true, "edit.csv"); }),
-              "Error al leer mapa|cannot open \"pipe.exe\": not a regular file");
+              "Error al leer mapa\nno se pudo abrir \"pipe.exe" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return import_rows("/dev/zero", false, "edit.csv"); }),
-              std::string(texts::executable_write_failed) +
-                  "|cannot open \"/dev/zero\": not a regular file");
+              std::string(texts::executable_write_failed) + "\nno se pudo abrir \"/dev/zero" +
+                  not_regular);
     EXPECT_EQ(outcome_in_child([] { return import_rows("Tarvolo.exe", false, "/dev/zero"); }),
-              "Error al leer mapa|cannot open \"/dev/zero\": not a regular file");
+              "Error al leer mapa\nno se pudo abrir \"/dev/zero" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
-              "Error al generar mapa|cannot examine \"pipe.exe\": not a regular file");
+              "Error al generar mapa\nno se pudo abrir \"pipe.exe" + not_regular);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }

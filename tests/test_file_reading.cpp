@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/map/malformed_data.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
+
+using system::io_failure;
 
 using testing::scratch_dir;
 using testing::write_file;

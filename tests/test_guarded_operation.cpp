@@ -5,11 +5,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
+
+using system::io_failure;
 
 using testing::recording_dialogs;
 
@@ -36,8 +38,12 @@ TEST_P(RunGuarded, KeepsEveryExceptionInside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Throws, RunGuarded,
-    ::testing::Values(guard_case{"io_failure", [] { throw io_failure("cannot read"); },
-                                 "tarvolo-chants-tool: cannot read"},
+    ::testing::Values(guard_case{"io_failure",
+                                 [] {
+                                     throw io_failure(system::file_step::read, "map.csv",
+                                                      system::failure_cause::other, "I/O error");
+                                 },
+                                 "tarvolo-chants-tool: cannot read \"map.csv\": I/O error"},
                       guard_case{"out_of_memory", [] { throw std::bad_alloc(); },
                                  "tarvolo-chants-tool: std::bad_alloc"},
                       guard_case{"logic_error", [] { throw std::out_of_range("index"); },

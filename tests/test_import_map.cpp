@@ -6,7 +6,6 @@
 
 #include "tarvolo/app/create_map.hpp"
 #include "tarvolo/table/file_reading.hpp"
-#include "tarvolo/table/io_failure.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -169,24 +168,30 @@ TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
 }
 
 TEST_F(ImportMapBehaviour, CancelledChooserStillMakesTheAskedBackup) {
-    EXPECT_EQ(run_import_of("", true), std::vector<std::string>{"error: Error al leer mapa"});
+    const std::vector<std::string> box = {
+        "error: Error al leer mapa\nno se pudo abrir \"\": el archivo o la carpeta no existe"};
+    EXPECT_EQ(run_import_of("", true), box);
     EXPECT_TRUE(read_file("game.bak") == read_file("game.exe"));
-    EXPECT_EQ(run_import_of("", false), std::vector<std::string>{"error: Error al leer mapa"});
+    EXPECT_EQ(run_import_of("", false), box);
 }
 
 TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
     std::filesystem::create_directory("folder.csv");
     EXPECT_EQ(run_import_of("folder.csv", false),
-              std::vector<std::string>{"error: Error al leer mapa"});
+              std::vector<std::string>{
+                  "error: Error al leer mapa\nno se pudo abrir \"folder.csv\": no es un archivo "
+                  "normal"});
     EXPECT_EQ(run_import_of("missing.csv", false),
-              std::vector<std::string>{"error: Error al leer mapa"});
+              std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir "
+                                       "\"missing.csv\": el archivo o la carpeta no existe"});
     expect_table({});
 }
 
 TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
     std::filesystem::create_directory("game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
-              std::vector<std::string>{"error: Error al leer mapa"});
+              std::vector<std::string>{"error: Error al leer mapa\nno se pudo sustituir "
+                                       "\"game.bak\": no es un archivo normal"});
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
     expect_table({});
 }
@@ -200,7 +205,9 @@ TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     import_map("game.bak", true, dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box + "\nno se pudo escribir "
+                                                                          "\"game.bak\": es el "
+                                                                          "propio ejecutable"});
     EXPECT_TRUE(read_file("game.bak") == before);
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
 }
@@ -227,8 +234,8 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
     std::filesystem::remove("game.exe");
     std::filesystem::create_directory("game.exe");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
-              std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
-                                       "ejecute como administrador o revise los permisos"});
+              std::vector<std::string>{write_error_box +
+                                       "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
     // A malformed first row is still found before the executable is opened.
     EXPECT_TRUE(run_import(header + "5,77\r\n").empty());
     ASSERT_EQ(diagnostics_.size(), 1u);
@@ -250,7 +257,7 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
-    EXPECT_EQ(child.text, write_error_box);
+    EXPECT_EQ(child.text, write_error_box + "\nno se pudo abrir \"game.exe\": acceso denegado");
     EXPECT_TRUE(read_file("game.exe") == before);
 }
 #endif

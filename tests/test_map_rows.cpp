@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/map/malformed_data.hpp"
-#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 namespace {

@@ -50,7 +50,10 @@ TEST_F(ExecutableChangedBetweenRows, RemovedIsAWriteFailure) {
     const rows_result applied =
         import_with([] { std::filesystem::rename("Tarvolo.exe", "moved.exe"); });
     EXPECT_EQ(applied.end, rows_end::destination_failed);
-    EXPECT_EQ(applied.cause.rfind("cannot open \"Tarvolo.exe\": ", 0), 0u) << applied.cause;
+    ASSERT_TRUE(applied.failure);
+    EXPECT_EQ(applied.failure->step(), system::file_step::open);
+    EXPECT_EQ(applied.failure->path(), "Tarvolo.exe");
+    EXPECT_EQ(applied.failure->cause(), system::failure_cause::not_found);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe")) << "the import must not create it";
     EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(1)), (chant_entry{111, 3}));
     EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(2)), sample_entry(2));

@@ -4,7 +4,7 @@
 #include "tarvolo/app/executable_destination.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/row_loop.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -13,8 +13,8 @@ outcome import_rows(const std::filesystem::path& exe, bool backup,
     if (backup) {
         try {
             make_backup(exe);
-        } catch (const io_failure& e) {
-            return {result::map_reading_failed, {}, e.what()};
+        } catch (const system::io_failure& e) {
+            return {result::map_reading_failed, {}, e};
         }
     }
     executable_destination destination(exe);
@@ -23,16 +23,16 @@ outcome import_rows(const std::filesystem::path& exe, bool backup,
         case rows_end::all_applied:
             try {
                 destination.flush_written();
-            } catch (const io_failure& e) {
-                return {result::executable_write_failed, {}, e.what()};
+            } catch (const system::io_failure& e) {
+                return {result::executable_write_failed, {}, e};
             }
             return {result::map_imported, {}};
         case rows_end::map_unreadable:
-            return {result::map_reading_failed, {}, applied.cause};
+            return {result::map_reading_failed, {}, applied.failure};
         case rows_end::destination_failed:
-            return {result::executable_write_failed, {}, applied.cause};
+            return {result::executable_write_failed, {}, applied.failure};
         case rows_end::table_missing:
-            return {result::executable_too_short, {}, applied.cause};
+            return {result::executable_too_short};
         case rows_end::malformed:
             break;
     }

@@ -2,7 +2,8 @@
 
 #include "tarvolo/app/row_loop.hpp"
 #include "tarvolo/system/file.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/table/table_too_short.hpp"
 
 namespace tarvolo {
 
@@ -16,8 +17,7 @@ class table_row final : public row_writer {
 
     void write(const map_entry& checked) override {
         if (!location_.holds_whole_table()) {
-            throw table_too_short(
-                system::failure_text("read", exe_, "the file ends before its chant table"));
+            throw table_too_short(exe_);
         }
         table_[checked.team.value()] = checked.entry;
     }
@@ -59,10 +59,10 @@ outcome outcome_of(const rows_result& applied, const std::filesystem::path& exe)
         case rows_end::all_applied:
             return {result::preview_complete, {}};
         case rows_end::map_unreadable:
-            return {result::map_reading_failed, {}, applied.cause};
+            return {result::map_reading_failed, {}, applied.failure};
         case rows_end::destination_failed:  // a table in memory takes every entry
         case rows_end::table_missing:
-            return {result::table_missing, exe.filename().u8string(), applied.cause};
+            return {result::table_missing, exe.filename().u8string()};
         case rows_end::malformed:
             break;
     }
@@ -77,8 +77,8 @@ import_preview preview_import(const std::filesystem::path& exe, const std::files
     try {
         location = locate_table(exe);
         before = read_table(exe, location.offset);
-    } catch (const io_failure& e) {
-        return {{result::executable_unreadable, exe.filename().u8string(), e.what()}, {}};
+    } catch (const system::io_failure& e) {
+        return {{result::executable_unreadable, exe.filename().u8string(), e}, {}};
     }
     chant_table after = before;
     table_destination destination(after, location, exe);

@@ -4,7 +4,58 @@
 
 namespace tarvolo {
 
-message message_for(const outcome& ended) {
+namespace {
+
+using system::failure_cause;
+using system::file_step;
+
+const char* step_text(file_step step) {
+    switch (step) {
+        case file_step::open:
+            return texts::steps::open;
+        case file_step::examine:
+            return texts::steps::examine;
+        case file_step::read:
+            return texts::steps::read;
+        case file_step::write:
+            return texts::steps::write;
+        case file_step::flush:
+            return texts::steps::flush;
+        case file_step::close:
+            return texts::steps::close;
+        case file_step::replace:
+            return texts::steps::replace;
+        case file_step::remove:
+            return texts::steps::remove;
+        case file_step::make_folder:
+            return texts::steps::make_folder;
+    }
+    return texts::steps::open;
+}
+
+std::string cause_text(const system::io_failure& failure) {
+    switch (failure.cause()) {
+        case failure_cause::in_use:
+            return texts::causes::in_use;
+        case failure_cause::read_only:
+            return texts::causes::read_only;
+        case failure_cause::access_denied:
+            return texts::causes::access_denied;
+        case failure_cause::not_found:
+            return texts::causes::not_found;
+        case failure_cause::disk_full:
+            return texts::causes::disk_full;
+        case failure_cause::not_regular_file:
+            return texts::causes::not_regular_file;
+        case failure_cause::same_file:
+            return texts::causes::same_file;
+        case failure_cause::other:
+            break;
+    }
+    return failure.system_message();
+}
+
+message box_for(const outcome& ended) {
     using kind = message::kind;
     switch (ended.what) {
         case result::map_created:
@@ -32,6 +83,21 @@ message message_for(const outcome& ended) {
             break;
     }
     return {kind::diagnostic, ended.detail};
+}
+
+}  // namespace
+
+std::string failure_line(const system::io_failure& failure) {
+    return std::string(texts::could_not) + step_text(failure.step()) + " \"" +
+           failure.path().u8string() + "\": " + cause_text(failure);
+}
+
+message message_for(const outcome& ended) {
+    message told = box_for(ended);
+    if (ended.failure) {
+        told.text += '\n' + failure_line(*ended.failure);
+    }
+    return told;
 }
 
 void report(const outcome& ended, user_dialogs& dialogs) {

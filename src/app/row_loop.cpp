@@ -4,7 +4,8 @@
 
 #include "tarvolo/map/malformed_data.hpp"
 #include "tarvolo/map/map_reader.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/table/table_too_short.hpp"
 
 namespace tarvolo {
 
@@ -32,25 +33,25 @@ rows_result apply_rows(const std::filesystem::path& map, entry_destination& dest
         std::optional<map_reader> rows;
         try {
             rows.emplace(map);
-        } catch (const io_failure& e) {
-            return {rows_end::map_unreadable, {}, e.what()};
+        } catch (const system::io_failure& e) {
+            return {rows_end::map_unreadable, {}, e};
         }
         for (;;) {
             std::optional<csv_row> row;
             try {
                 row = rows->next_row();
-            } catch (const io_failure& e) {
-                return {rows_end::map_unreadable, {}, e.what()};
+            } catch (const system::io_failure& e) {
+                return {rows_end::map_unreadable, {}, e};
             }
             if (!row) {
                 return {rows_end::all_applied, {}};
             }
             try {
                 apply_row(*row, destination);
-            } catch (const table_too_short& e) {
-                return {rows_end::table_missing, {}, e.what()};
-            } catch (const io_failure& e) {
-                return {rows_end::destination_failed, {}, e.what()};
+            } catch (const table_too_short&) {
+                return {rows_end::table_missing};
+            } catch (const system::io_failure& e) {
+                return {rows_end::destination_failed, {}, e};
             }
         }
     } catch (const malformed_data& e) {

@@ -1,11 +1,9 @@
 #include "tarvolo/map/csv_reader.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "tarvolo/map/malformed_data.hpp"
-#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -24,15 +22,9 @@ bool csv_reader::fill() {
     if (!source) {
         return false;
     }
-    try {
-        pos_ = 0;
-        end_ = static_cast<std::size_t>(
-            source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size())));
-    } catch (const io_failure&) {
-        throw;
-    } catch (const std::exception&) {
-        throw io_failure("cannot read the chants map");
-    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(
+        source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size())));
     return end_ > 0;
 }
 

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <cstdio>
+
+#include "buffered_copy.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -14,8 +17,36 @@ namespace tarvolo::system {
 
 namespace {
 
-[[noreturn]] void fail(const char* verb, const std::filesystem::path& path, int error) {
-    throw io_failure(failure_text(verb, path, std::strerror(error)));
+failure_cause cause_of(int error) {
+    switch (error) {
+        case EBUSY:
+        case ETXTBSY:
+            return failure_cause::in_use;
+        case EROFS:
+            return failure_cause::read_only;
+        case EACCES:
+        case EPERM:
+            return failure_cause::access_denied;
+        case ENOENT:
+        case ENOTDIR:
+            return failure_cause::not_found;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return failure_cause::disk_full;
+        case EISDIR:
+            return failure_cause::not_regular_file;
+        default:
+            return failure_cause::other;
+    }
+}
+
+[[noreturn]] void fail(file_step step, const std::filesystem::path& path, int error) {
+    throw io_failure(step, path, cause_of(error), std::strerror(error));
+}
+
+[[noreturn]] void fail_not_regular(const std::filesystem::path& path) {
+    throw io_failure(file_step::open, path, failure_cause::not_regular_file, "not a regular file");
 }
 
 int descriptor(std::intptr_t handle) {
@@ -28,17 +59,17 @@ int descriptor(std::intptr_t handle) {
 file::opened open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
-        fail("open", path, errno);
+        fail(file_step::open, path, errno);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        fail("examine", path, error);
+        fail(file_step::examine, path, error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw io_failure(failure_text("open", path, "not a regular file"));
+        fail_not_regular(path);
     }
     return {fd, static_cast<std::uint64_t>(info.st_size)};
 }
@@ -66,7 +97,7 @@ file::~file() {
 std::uint64_t file::size() const {
     struct stat info {};
     if (::fstat(descriptor(handle_), &info) != 0) {
-        fail("examine", path_, errno);
+        fail(file_step::examine, path_, errno);
     }
     return static_cast<std::uint64_t>(info.st_size);
 }
@@ -81,7 +112,7 @@ std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) con
             continue;
         }
         if (got < 0) {
-            fail("read", path_, errno);
+            fail(file_step::read, path_, errno);
         }
         if (got == 0) {
             break;
@@ -101,7 +132,7 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
             continue;
         }
         if (put <= 0) {
-            fail("write", path_, put < 0 ? errno : ENOSPC);
+            fail(file_step::write, path_, put < 0 ? errno : ENOSPC);
         }
         done += static_cast<std::size_t>(put);
     }
@@ -109,19 +140,19 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
 
 void file::truncate(std::uint64_t size) {
     if (::ftruncate(descriptor(handle_), static_cast<off_t>(size)) != 0) {
-        fail("write", path_, errno);
+        fail(file_step::write, path_, errno);
     }
 }
 
 void file::sync() {
     if (::fsync(descriptor(handle_)) != 0) {
-        fail("flush", path_, errno);
+        fail(file_step::flush, path_, errno);
     }
 }
 
 void file::sync_data() {
     if (::fdatasync(descriptor(handle_)) != 0) {
-        fail("flush", path_, errno);
+        fail(file_step::flush, path_, errno);
     }
 }
 
@@ -129,7 +160,7 @@ void file::close() {
     const int fd = descriptor(handle_);
     handle_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-        fail("close", path_, errno);
+        fail(file_step::close, path_, errno);
     }
 }
 
@@ -151,7 +182,7 @@ void copy_contents(const file& from, file& to) {
             break;  // this pair of files cannot be copied in the kernel
         }
         if (copied < 0) {
-            fail("write", to.path(), errno);
+            fail(file_step::write, to.path(), errno);
         }
         if (copied == 0) {
             break;
@@ -162,17 +193,51 @@ void copy_contents(const file& from, file& to) {
     copy_through_buffer(from, to, done, size);
 }
 
+void copy_attributes(const file& from, file& to) {
+    struct stat info {};
+    if (::fstat(descriptor(from.handle_), &info) != 0) {
+        fail(file_step::examine, from.path(), errno);
+    }
+    if (::fchmod(descriptor(to.handle_), info.st_mode & 07777) != 0) {
+        fail(file_step::write, to.path(), errno);
+    }
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::futimens(descriptor(to.handle_), times) != 0) {
+        fail(file_step::write, to.path(), errno);
+    }
+}
+
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const std::filesystem::path&) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        fail(file_step::replace, to, errno);
+    }
+}
+
+void remove_file(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        fail(file_step::remove, path, errno);
+    }
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void sync_folder(const std::filesystem::path& folder) {
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        fail("open", folder, errno);
+        fail(file_step::open, folder, errno);
     }
     // Some file systems cannot sync a folder (EINVAL); nothing more can be done there.
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int error = errno;
         ::close(fd);
-        fail("flush", folder, error);
+        fail(file_step::flush, folder, error);
     }
     ::close(fd);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "buffered_copy.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -23,7 +24,8 @@ std::string utf8(const std::wstring& wide) {
     return text;
 }
 
-std::string reason_of(DWORD error) {
+// The system's message in the user's own language.
+std::string message_of(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -37,9 +39,46 @@ std::string reason_of(DWORD error) {
     return utf8(reason);
 }
 
-[[noreturn]] void fail(const char* verb, const std::filesystem::path& path,
+// Windows refuses a folder, a read-only file and a file that the user may
+// not touch with one error; the file's attributes tell them apart.
+failure_cause cause_of_denial(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return failure_cause::access_denied;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return failure_cause::not_regular_file;
+    }
+    return (attributes & FILE_ATTRIBUTE_READONLY) ? failure_cause::read_only
+                                                  : failure_cause::access_denied;
+}
+
+failure_cause cause_of(DWORD error, const std::filesystem::path& path) {
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return failure_cause::in_use;
+        case ERROR_WRITE_PROTECT:
+            return failure_cause::read_only;
+        case ERROR_ACCESS_DENIED:
+            return cause_of_denial(path);
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+        case ERROR_INVALID_DRIVE:
+            return failure_cause::not_found;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return failure_cause::disk_full;
+        default:
+            return failure_cause::other;
+    }
+}
+
+[[noreturn]] void fail(file_step step, const std::filesystem::path& path,
                        DWORD error = GetLastError()) {
-    throw io_failure(failure_text(verb, path, reason_of(error)));
+    throw io_failure(step, path, cause_of(error, path), message_of(error));
 }
 
 HANDLE handle_of(std::intptr_t handle) {
@@ -51,17 +90,18 @@ file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD
     HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        fail("open", path);
+        fail(file_step::open, path);
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        throw io_failure(failure_text("open", path, "not a regular file"));
+        throw io_failure(file_step::open, path, failure_cause::not_regular_file,
+                         "not a regular file");
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle, &size)) {
         const DWORD error = GetLastError();
         CloseHandle(handle);
-        fail("examine", path, error);
+        fail(file_step::examine, path, error);
     }
     return {reinterpret_cast<std::intptr_t>(handle), static_cast<std::uint64_t>(size.QuadPart)};
 }
@@ -97,7 +137,7 @@ file::~file() {
 std::uint64_t file::size() const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle_of(handle_), &size)) {
-        fail("examine", path_);
+        fail(file_step::examine, path_);
     }
     return static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -114,7 +154,7 @@ std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) con
             if (error == ERROR_HANDLE_EOF) {
                 break;
             }
-            fail("read", path_, error);
+            fail(file_step::read, path_, error);
         }
         if (got == 0) {
             break;
@@ -132,10 +172,10 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
         DWORD put = 0;
         if (!WriteFile(handle_of(handle_), from + done, wanted, &put, &where)) {
-            fail("write", path_);
+            fail(file_step::write, path_);
         }
         if (put == 0) {
-            fail("write", path_, ERROR_DISK_FULL);
+            fail(file_step::write, path_, ERROR_DISK_FULL);
         }
         done += put;
     }
@@ -145,13 +185,13 @@ void file::truncate(std::uint64_t size) {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
     if (!SetFileInformationByHandle(handle_of(handle_), FileEndOfFileInfo, &end, sizeof(end))) {
-        fail("write", path_);
+        fail(file_step::write, path_);
     }
 }
 
 void file::sync() {
     if (!FlushFileBuffers(handle_of(handle_))) {
-        fail("flush", path_);
+        fail(file_step::flush, path_);
     }
 }
 
@@ -163,12 +203,79 @@ void file::close() {
     const HANDLE handle = handle_of(handle_);
     handle_ = -1;
     if (!CloseHandle(handle)) {
-        fail("close", path_);
+        fail(file_step::close, path_);
     }
 }
 
 void copy_contents(const file& from, file& to) {
     copy_through_buffer(from, to, 0, from.size());
+}
+
+void copy_attributes(const file& from, file& to) {
+    FILETIME created{};
+    FILETIME accessed{};
+    FILETIME written{};
+    if (!GetFileTime(handle_of(from.handle_), &created, &accessed, &written)) {
+        fail(file_step::examine, from.path());
+    }
+    if (!SetFileTime(handle_of(to.handle_), &created, &accessed, &written)) {
+        fail(file_step::write, to.path());
+    }
+}
+
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const std::filesystem::path& attributes_of) {
+    // A read-only file in the way is the tool's own older copy: its flag
+    // goes first, or Windows refuses to replace it.
+    const DWORD old_attributes = GetFileAttributesW(to.c_str());
+    if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetFileAttributesW(to.c_str(), old_attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    if (!MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        fail(file_step::replace, to);
+    }
+    if (!attributes_of.empty()) {
+        const DWORD attributes = GetFileAttributesW(attributes_of.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            fail(file_step::examine, attributes_of);
+        }
+        constexpr DWORD kept =
+            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+        if (!SetFileAttributesW(to.c_str(),
+                                (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL)) {
+            fail(file_step::write, to);
+        }
+    }
+}
+
+void remove_file(const std::filesystem::path& path) {
+    if (!DeleteFileW(path.c_str())) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            fail(file_step::remove, path, error);
+        }
+    }
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    auto identity = [](const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& info) {
+        HANDLE handle =
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        const bool known = GetFileInformationByHandle(handle, &info);
+        CloseHandle(handle);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return identity(a, first) && identity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
 }
 
 void sync_folder(const std::filesystem::path&) {

@@ -5,7 +5,7 @@
 
 #include "tarvolo/table/byte_codec.hpp"
 #include "tarvolo/table/file_reading.hpp"
-#include "tarvolo/table/io_failure.hpp"
+#include "tarvolo/table/table_too_short.hpp"
 
 namespace tarvolo {
 
@@ -39,14 +39,27 @@ chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, t
     return entry;
 }
 
-chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
-    const byte_string bytes = read_data(exe, offset, table_size);
+namespace {
+
+chant_table table_of(const byte_string& bytes) {
     chant_table table;
     for (std::size_t t = 0; t < table.size(); ++t) {
         table[t].bin_id = field_at(bytes, entry_size * t);
         table[t].archive_index = field_at(bytes, entry_size * t + 2);
     }
     return table;
+}
+
+}  // namespace
+
+chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
+    return table_of(read_data(exe, offset, table_size));
+}
+
+chant_table read_table(const system::file& exe, const table_location& table) {
+    byte_string bytes(table_size);
+    bytes.resize(exe.read_at(table.offset, bytes.data(), bytes.size()));
+    return table_of(bytes);
 }
 
 table_location locate_table(const system::file& exe) {
@@ -62,8 +75,7 @@ table_location locate_table(const std::filesystem::path& exe) {
 void write_entry(system::file& exe, const table_location& table, team_id team,
                  const chant_entry& entry) {
     if (!table.holds_whole_table()) {
-        throw table_too_short(
-            system::failure_text("write", exe.path(), "the file ends before its chant table"));
+        throw table_too_short(exe.path());
     }
     // BIN ID at +0 and archive index at +2 go out in one positioned write:
     // the same four bytes as two, and never half an entry.

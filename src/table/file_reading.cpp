@@ -1,9 +1,6 @@
 #include "tarvolo/table/file_reading.hpp"
 
-#include <system_error>
-
 #include "tarvolo/system/file.hpp"
-#include "tarvolo/table/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -16,16 +13,7 @@ byte_string read_data(const std::filesystem::path& file_to_read, std::uint64_t p
 }
 
 std::uint64_t file_size_of(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (!error && !std::filesystem::is_regular_file(status)) {
-        throw io_failure(system::failure_text("examine", file, "not a regular file"));
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) {
-        throw io_failure(system::failure_text("examine", file, error.message()));
-    }
-    return size;
+    return system::file::open_existing(file, system::file::access::read).size_when_opened();
 }
 
 }  // namespace tarvolo

@@ -32,13 +32,16 @@ DEADLINE = 60.0
 
 class virtual_display:
     """An Xvfb server on a display number that the server picks itself
-    (-displayfd), so that two drives never share or race for one."""
+    (-displayfd), so that two drives never share or race for one. It never
+    resets (-noreset): a server that resets when its last client leaves
+    refuses the connections that come meanwhile, and the drive's own short
+    xdotool calls come and go while the program is still starting."""
 
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
         while not number.endswith(b"\n"):

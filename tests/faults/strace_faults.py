@@ -15,9 +15,10 @@ injection. After every run:
     some k, and nothing else: never a torn entry; a failed entry write is
     never applied later;
   - an older backup is either kept byte for byte or replaced by a whole copy;
-  - the map of a failed export holds the header and whole rows only;
-  - no file is left but a temporary backup, and the next import with backup
-    replaces it;
+  - a failed or killed export leaves the earlier map byte for byte or the
+    new one whole (when only the folder's flush failed), never a part of it;
+  - no file is left but a temporary backup or map after a kill, and the next
+    run replaces it;
   - the exit status says what happened: 0 only with everything done, 1 with
     the operation's error and a line naming the file and the cause; a failed
     close of a file the tool wrote is always 1, with its cause.
@@ -42,6 +43,8 @@ EXE_SIZE = 22793413          # not the short build: the table lies at OFFSET
 OFFSET = 7205160
 TEAMS = 221
 OLDER_BACKUP = b"an older backup\n"
+EARLIER_MAP = b"Team ID,BIN ID,AFS FILE\r\n0,7,x_text.afs\r\n"
+MAP_NAME = "Tarvolo chants map.csv"
 LABELS = ["0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"]
 ROWS = [(3, 300, 1), (17, 1700, 3), (0, 5, 2), (220, 65535, 0), (100, 1, 3), (42, 4242, 2)]
 MAP = ("Team ID,BIN ID,AFS FILE\r\n" +
@@ -87,6 +90,8 @@ def make_fixture(folder):
         f.write(MAP)
     with open(os.path.join(folder, "Tarvolo.bak"), "wb") as f:
         f.write(OLDER_BACKUP)
+    with open(os.path.join(folder, MAP_NAME), "wb") as f:
+        f.write(EARLIER_MAP)
 
 
 def read(folder, name):
@@ -115,8 +120,8 @@ SCENARIOS = {
     "import": ["import", "Tarvolo.exe", "edit.csv"],
     "import_with_backup": ["import", "--backup", "Tarvolo.exe", "edit.csv"],
 }
-ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.tmp",
-                 "Tarvolo chants map.csv"}
+ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", MAP_NAME}
+LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", MAP_NAME + ".tmp"}
 LINE = re.compile(r"^\d+\s+(\w+)\(")
 
 
@@ -179,7 +184,7 @@ def sampled(calls):
 
 def check(scenario, folder, status, out, err, fault, closes_written_file):
     problems = []
-    stray = set(os.listdir(folder)) - ALLOWED_FILES
+    stray = set(os.listdir(folder)) - ALLOWED_FILES - (LEFT_BY_A_KILL if fault == "SIGKILL" else set())
     if stray:
         problems.append("stray files %s" % sorted(stray))
     exe = os.path.join(folder, "Tarvolo.exe")
@@ -190,25 +195,23 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("status %d after a kill" % status)
     elif status not in (0, 1):
         problems.append("status %d" % status)
-    if status == 1 and ("tarvolo-chants: cannot " not in err or err.count("\n") < 2):
+    if status == 1 and ("\nno se pudo " not in err or err.count("\n") < 2):
         problems.append("no cause on standard error: %r" % err)
     # What a failed close reports may be the only word of a lost write.
     if closes_written_file and fault != "SIGKILL" and status != 1:
         problems.append("a failed close of a written file ended with status %d" % status)
-    if closes_written_file and fault != "SIGKILL" and "tarvolo-chants: cannot close " not in err:
+    if closes_written_file and fault != "SIGKILL" and "\nno se pudo cerrar " not in err:
         problems.append("a failed close of a written file was not told: %r" % err)
 
     if scenario == "export":
         if table_of(folder) != original_table():
             problems.append("the export changed the executable")
         expected = exported_map()
-        name = "Tarvolo chants map.csv"
-        made = read(folder, name) if os.path.exists(os.path.join(folder, name)) else None
-        if status == 0 and (made != expected or out != "Mapa generado\n"):
+        made = read(folder, MAP_NAME)
+        if status == 0 and (made != expected or not out.startswith("Mapa generado\n")):
             problems.append("reported success without the whole map")
-        if status != 0 and made is not None:
-            if not expected.startswith(made) or (made and not made.endswith(b"\r\n")):
-                problems.append("the failed export left part of a row")
+        if status != 0 and made not in (EARLIER_MAP, expected):
+            problems.append("the failed export left neither the earlier map nor the whole one")
         if status == 1 and not err.startswith("Error al generar mapa\n"):
             problems.append("wrong message %r" % err)
         return problems
@@ -216,7 +219,7 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
     applied = rows_applied(folder)
     if applied is None:
         problems.append("the executable holds a torn or foreign entry")
-    if status == 0 and (applied != len(ROWS) or out != "Mapa importado\n"):
+    if status == 0 and (applied != len(ROWS) or not out.startswith("Mapa importado\n")):
         problems.append("reported success with %s rows applied" % applied)
     if scenario == "import_with_backup":
         backup = read(folder, "Tarvolo.bak")
@@ -253,6 +256,20 @@ def next_backup_replaces_leftovers(folder):
     return problems
 
 
+def next_export_replaces_leftovers(folder):
+    """After a killed export, the next one succeeds and leaves no temporary
+    map."""
+    status, _, err = run_tool(folder, SCENARIOS["export"])
+    if status != 0:
+        return ["the next export failed: %r" % err]
+    problems = []
+    if os.path.exists(os.path.join(folder, MAP_NAME + ".tmp")):
+        problems.append("the next export left the temporary map")
+    if read(folder, MAP_NAME) != exported_map():
+        problems.append("the next export is not the whole map")
+    return problems
+
+
 def one_run(base, scenario, calls, call, fault):
     folder = tempfile.mkdtemp(dir=base)
     try:
@@ -268,19 +285,20 @@ def one_run(base, scenario, calls, call, fault):
                 problems.append("the failed entry write %d shows in the file" % failed_write)
         if scenario != "export" and os.path.exists(os.path.join(folder, "Tarvolo.bak.tmp")):
             problems += next_backup_replaces_leftovers(folder)
+        if scenario == "export" and os.path.exists(os.path.join(folder, MAP_NAME + ".tmp")):
+            problems += next_export_replaces_leftovers(folder)
         return ["%s, %s at %s #%d (%s): %s" % (scenario, fault, name, occurrence, line[:90], p)
                 for p in problems]
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def check_durable_order(base):
-    """The backup is on disk before the executable changes, and the
-    executable before the tool says it is done."""
+def traced_steps(base, scenario):
+    """The calls of a plain run, and two finders over them."""
     folder = tempfile.mkdtemp(dir=base)
     make_fixture(folder)
-    trace = os.path.join(base, "order.trace")
-    status, _, err = run_tool(folder, SCENARIOS["import_with_backup"], trace=trace)
+    trace = os.path.join(base, scenario + ".trace")
+    status, _, err = run_tool(folder, SCENARIOS[scenario], trace=trace)
     assert status == 0, err
     with open(trace) as f:
         lines = [l for l in f if LINE.match(l)]
@@ -295,6 +313,24 @@ def check_durable_order(base):
         found = [i for i, line in enumerate(lines) if re.search(pattern, line)]
         return found[-1] if found else None
 
+    return folder, first, last
+
+
+def in_order(what, steps):
+    missing = [name for name, index in steps if index is None]
+    if missing:
+        return ["%s: no step %s" % (what, ", ".join(missing))]
+    order = [index for _, index in steps]
+    if order != sorted(order):
+        return ["%s: steps out of order: %s" % (what, steps)]
+    return []
+
+
+def check_durable_order(base):
+    """The backup is on disk before the executable changes, and the
+    executable before the tool says it is done; a new map is on disk before
+    it takes the map's name."""
+    folder, first, last = traced_steps(base, "import_with_backup")
     synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"Tarvolo\.bak\.tmp".*"Tarvolo\.bak"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
@@ -302,17 +338,22 @@ def check_durable_order(base):
     last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
     told = first(r'write\(1<.*"Mapa importado')
-    steps = [("the copy flushed", synced_copy), ("renamed into place", renamed),
-             ("the folder flushed", synced_folder), ("the first entry written", first_write),
-             ("the last entry written", last_write), ("the executable flushed", synced_exe),
-             ("the user told", told)]
-    missing = [name for name, index in steps if index is None]
-    if missing:
-        return ["durable order: no step %s" % ", ".join(missing)]
-    order = [index for _, index in steps]
-    if order != sorted(order):
-        return ["durable order: steps out of order: %s" % steps]
-    return []
+    problems = in_order("import order", [
+        ("the copy flushed", synced_copy), ("renamed into place", renamed),
+        ("the folder flushed", synced_folder), ("the first entry written", first_write),
+        ("the last entry written", last_write), ("the executable flushed", synced_exe),
+        ("the user told", told)])
+
+    folder, first, _ = traced_steps(base, "export")
+    written = first(r"pwrite64\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")
+    synced_map = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")
+    renamed = first(r'rename(at2?)?\(.*"Tarvolo chants map\.csv\.tmp".*"Tarvolo chants map\.csv"')
+    synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
+    told = first(r'write\(1<.*"Mapa generado')
+    return problems + in_order("export order", [
+        ("the map written", written), ("the map flushed", synced_map),
+        ("renamed into place", renamed), ("the folder flushed", synced_folder),
+        ("the user told", told)])
 
 
 def main():

@@ -15,7 +15,7 @@ start)
     # Output to a file: the servers outlive this script, and a pipe they held
     # would keep the test runner waiting.
     if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$log" 2>&1 </dev/null &
+        Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
         echo $! >"$pidfile"
         for _ in $(seq 100); do
             xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break

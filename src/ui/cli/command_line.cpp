@@ -86,13 +86,6 @@ std::string describe(const chant_entry& entry) {
     return text + std::string(label);
 }
 
-// After the operation's own text, the file and the system's reason.
-void tell_cause(const outcome& ended, std::ostream& err) {
-    if (!ended.cause.empty()) {
-        err << "tarvolo-chants: " << ended.cause << '\n';
-    }
-}
-
 int exit_status_for(const outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
@@ -112,7 +105,6 @@ int show_preview(const command& cmd, std::ostream& out, std::ostream& err) {
         out << texts::entries_would_change(preview.changes.size()) << '\n';
     } else {
         err << message_for(preview.ended).text << '\n';
-        tell_cause(preview.ended, err);
     }
     return exit_status_for(preview.ended);
 }
@@ -125,7 +117,6 @@ int run_operation(const command& cmd, std::ostream& out, std::ostream& err) {
                             cmd.files.size() > 1 ? cmd.files[1] : std::filesystem::path());
     const outcome ended = is(cmd.name, "export") ? create_map(cmd.files[0], dialogs)
                                                  : import_map(cmd.files[0], cmd.backup, dialogs);
-    tell_cause(ended, err);
     return exit_status_for(ended);
 }
 

@@ -15,7 +15,13 @@ struct message {
     std::string text;
 };
 
+// The box's text, and last, for an input/output failure, the line that names
+// the step, the file and the cause (see failure_line).
 message message_for(const outcome& ended);
+
+// no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
+// message where the cause is none that the tool names.
+std::string failure_line(const system::io_failure& failure);
 
 // Shows the message of an outcome through the front-end's dialogs.
 void report(const outcome& ended, user_dialogs& dialogs);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -25,9 +28,8 @@ struct outcome {
     // The diagnostic of a malformed map; the executable's file name where
     // the preview names it.
     std::string detail = {};
-    // For an input/output failure, the file and the system's reason, as in
-    // cannot write "Tarvolo.bak": No space left on device
-    std::string cause = {};
+    // For an input/output failure: the step, the file and the cause.
+    std::optional<system::io_failure> failure = {};
 
     bool succeeded() const {
         return what == result::map_created || what == result::map_imported ||

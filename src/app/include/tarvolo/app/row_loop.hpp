@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tarvolo/map/map_rows.hpp"
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -33,8 +35,8 @@ enum class rows_end { all_applied, map_unreadable, destination_failed, table_mis
 
 struct rows_result {
     rows_end end;
-    std::string diagnostic = {};  // for malformed
-    std::string cause = {};       // for the input/output failures
+    std::string diagnostic = {};                     // for malformed
+    std::optional<system::io_failure> failure = {};  // for the input/output failures
 };
 
 // Applies the rows of the chants map at `map`, past its header, in file

@@ -35,6 +35,32 @@ inline std::string entries_would_change(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry would change" : " entries would change");
 }
 
+// The line an error box adds for the failure of a step on a file:
+//   no se pudo <step> "<file>": <cause>
+// with the cause in the user's words, or the system's own message.
+inline constexpr const char* could_not = "no se pudo ";
+namespace steps {
+inline constexpr const char* open = "abrir";
+inline constexpr const char* examine = "examinar";
+inline constexpr const char* read = "leer";
+inline constexpr const char* write = "escribir";
+inline constexpr const char* flush = "guardar en el disco";
+inline constexpr const char* close = "cerrar";
+inline constexpr const char* replace = "sustituir";
+inline constexpr const char* remove = "borrar";
+inline constexpr const char* make_folder = "crear la carpeta";
+}  // namespace steps
+namespace causes {
+inline constexpr const char* in_use =
+    "el archivo est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de nuevo)";
+inline constexpr const char* read_only = "el archivo es de solo lectura";
+inline constexpr const char* access_denied = "acceso denegado";
+inline constexpr const char* not_found = "el archivo o la carpeta no existe";
+inline constexpr const char* disk_full = "el disco est\u00e1 lleno";
+inline constexpr const char* not_regular_file = "no es un archivo normal";
+inline constexpr const char* same_file = "es el propio ejecutable";
+}  // namespace causes
+
 inline constexpr const char* select_exe_button = "Selecciona el ejecutable Tarvolo.exe";
 inline constexpr const char* backup_checkbox = "Hacer backup de Tarvolo.exe";
 inline constexpr const char* import_button = "Importar mapa de canticos";

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "tarvolo/system/io_failure.hpp"
+
 namespace tarvolo::system {
 
 // One open regular file, used through positioned, unbuffered reads and
 // writes: what a call reports is what the file holds, and nothing is written
-// later on its own. Every failure throws io_failure naming the file and the
-// system's reason. Closed when destroyed; close() reports a failure to close.
+// later on its own. Every failure throws io_failure naming the step, the file
+// and the cause. Closed when destroyed; close() reports a failure to close,
+// which for a file that was written may be the only word of a lost write.
 class file {
   public:
     enum class access { read, read_write };
@@ -56,6 +59,7 @@ class file {
   private:
     file(opened handle, std::filesystem::path path);
     friend void copy_contents(const file& from, file& to);
+    friend void copy_attributes(const file& from, file& to);
 
     std::intptr_t handle_;
     std::filesystem::path path_;
@@ -67,16 +71,25 @@ class file {
 // file system allows; through a large buffer where it cannot.
 void copy_contents(const file& from, file& to);
 
-// Copies `from` into `to` from `pos` up to `size`, through a large buffer:
-// where the kernel cannot copy, and what is left after it stopped.
-void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size);
+// Gives `to` the permissions and the modification time of `from` (on
+// Windows its times; its attributes follow with replace_file), so that a
+// copy put back restores the file as it was. Call it after the last write.
+void copy_attributes(const file& from, file& to);
+
+// Puts `from` in the place of `to`, replacing a file there, in one step.
+// With `attributes_of` set, `to` then takes that file's attributes (Windows'
+// read-only, hidden and archive flags; nothing elsewhere).
+void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const std::filesystem::path& attributes_of = {});
+
+// Removes a file; a name that does not exist is no failure.
+void remove_file(const std::filesystem::path& path);
+
+// Whether both names lead to one existing file, by any spelling or link.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Makes a rename or a new name in `folder` durable. Does nothing where the
 // system has no such step.
 void sync_folder(const std::filesystem::path& folder);
-
-// "cannot <verb> "<path>": <reason>", the text every io_failure carries.
-std::string failure_text(const char* verb, const std::filesystem::path& path,
-                         const std::string& reason);
 
 }  // namespace tarvolo::system

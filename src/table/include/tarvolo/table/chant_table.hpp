@@ -74,6 +74,9 @@ struct table_location {
     bool holds_whole_table() const { return file_size >= offset + table_size; }
 };
 table_location locate_table(const system::file& exe);
+
+// The whole table through the open file, with the same rule for a short file.
+chant_table read_table(const system::file& exe, const table_location& table);
 // The same from the file's path, through the file system.
 table_location locate_table(const std::filesystem::path& exe);
 

@@ -1,0 +1,27 @@
+#include "tarvolo/system/durable_replace.hpp"
+
+namespace tarvolo::system {
+
+void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                     const std::filesystem::path& attributes_of) {
+    std::filesystem::path partial = target;
+    partial += ".tmp";
+    remove_file(partial);
+    try {
+        file written = file::create_new(partial);
+        fill(written);
+        written.sync();
+        written.close();
+        replace_file(partial, target, attributes_of);
+        sync_folder(target.parent_path());
+    } catch (const io_failure&) {
+        try {
+            remove_file(partial);
+        } catch (const io_failure&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+}  // namespace tarvolo::system

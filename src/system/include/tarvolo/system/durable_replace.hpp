@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "tarvolo/system/file.hpp"
+
+namespace tarvolo::system {
+
+// Gives `target` new contents so that it is, at every moment, either the
+// older file whole or the new one whole, even across a crash or a power loss:
+//   - `fill` writes a new temporary file beside it (target + ".tmp"; one that
+//     an interrupted run left behind is removed first, never written
+//     through, whatever it links to);
+//   - the temporary file is flushed to disk, renamed over `target` (taking
+//     the attributes of `attributes_of`, where set), and the folder flushed.
+// On failure the temporary file is removed, `target` stays as it was, and
+// io_failure is thrown.
+void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                     const std::filesystem::path& attributes_of = {});
+
+}  // namespace tarvolo::system

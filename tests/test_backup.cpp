@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <tuple>
 
@@ -125,6 +126,48 @@ TEST(BackupAcrossFileSystems, ExecutableOnAnotherFileSystemIsCopiedWhole) {
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
 }
 #endif
+
+// What the system keeps of a file's permissions: on Windows only whether it
+// is read-only (the rest comes from the file's extension).
+std::filesystem::perms permissions_of(const std::filesystem::path& file) {
+    const std::filesystem::perms all = std::filesystem::status(file).permissions();
+#ifdef _WIN32
+    return all & std::filesystem::perms::owner_write;
+#else
+    return all;
+#endif
+}
+
+// Copied back, the backup restores the executable as it was: its bytes, its
+// permissions and its modification time.
+TEST(BackupAttributes, KeepThePermissionsAndTheModificationTime) {
+    scratch_dir dir;
+    write_file("game.exe", pattern(3 * block));
+    const auto when = std::filesystem::last_write_time("game.exe") - std::chrono::hours(24 * 400);
+    std::filesystem::last_write_time("game.exe", when);
+#ifndef _WIN32
+    std::filesystem::permissions("game.exe", std::filesystem::perms(0751));
+#endif
+    make_backup("game.exe");
+    EXPECT_EQ(std::filesystem::last_write_time("game.bak"), when);
+    EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
+}
+
+// A read-only executable gives a read-only backup, which the next backup
+// still replaces.
+TEST(BackupAttributes, ReadOnlyExecutableIsBackedUpAgain) {
+    scratch_dir dir;
+    write_file("game.exe", pattern(block));
+    const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                           std::filesystem::perms::others_read;
+    std::filesystem::permissions("game.exe", read_only);
+    make_backup("game.exe");
+    EXPECT_NO_THROW(make_backup("game.exe"));
+    EXPECT_TRUE(read_file("game.bak") == pattern(block));
+    EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
+    std::filesystem::permissions("game.bak", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
 
 // Whatever spelling or link leads there, the backup is never written over
 // the executable itself.

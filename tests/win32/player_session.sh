@@ -1,0 +1,33 @@
+#!/bin/sh
+# A Wine session of a standard player: an unprivileged user (nobody) with a
+# prefix of its own, where a read-only file or a folder of the installation
+# cannot be written, as on Windows. As root the Wine tests could write
+# anything, so the cases that depend on rights run here.
+#   player_session.sh start|stop          make the prefix, start its server
+#   player_session.sh run PROGRAM [ARGS]  run a Windows program as the player
+# PLAYER_HOME names the player's folder; DISPLAY the X display to use.
+# Without root (no user to become) every command exits 77: skipped.
+set -e
+[ "$(id -u)" -eq 0 ] || exit 77
+home="${PLAYER_HOME:?}"
+as_player() {
+    runuser -u nobody -- env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
+}
+case "$1" in
+start)
+    mkdir -p "$home"
+    chown nobody:nogroup "$home"
+    as_player mkdir -p "$home/prefix"
+    as_player wineserver -p >"$home/session.log" 2>&1 </dev/null
+    as_player wineboot --init >>"$home/session.log" 2>&1 </dev/null
+    ;;
+stop)
+    as_player wineserver -k 2>/dev/null || true
+    ;;
+run)
+    shift
+    cd "$home"
+    as_player wine "$@"
+    ;;
+esac

@@ -1,0 +1,126 @@
+// What a Windows player meets: the game running, holding its executable open
+// as Windows does, and a read-only executable. The tool names the cause.
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tarvolo/cli/command_line.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+// Another open handle on the file, shared as `share` allows, for the test's
+// lifetime: a running game.
+class held_open {
+  public:
+    held_open(const wchar_t* file, DWORD share)
+        : handle_(CreateFileW(file, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~held_open() { CloseHandle(handle_); }
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+struct result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+result run(const std::vector<std::wstring>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_command_line(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string in_use =
+    "\": el archivo est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
+    "nuevo)\n";
+const std::string write_error =
+    "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+
+struct held_case {
+    const char* name;
+    DWORD share;
+    std::vector<std::wstring> args;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const held_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameRunning : public ::testing::TestWithParam<held_case> {};
+
+TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::string earlier_map = header + "0,7,x_text.afs\r\n";
+    write_file("Tarvolo chants map.csv", earlier_map);
+    write_file("edit.csv", header + "3,77,x_text.afs\r\n");
+    const std::string before = read_file("Tarvolo.exe");
+    result ran;
+    {
+        const held_open game(L"Tarvolo.exe", GetParam().share);
+        ASSERT_TRUE(game.held());
+        ran = run(GetParam().args);
+    }
+    EXPECT_EQ(ran.status, GetParam().status);
+    EXPECT_EQ(ran.err, GetParam().err);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    if (ran.status != 0) {
+        EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldOpen, GameRunning,
+    ::testing::Values(
+        held_case{"export_not_shared",
+                  0,
+                  {L"export", L"Tarvolo.exe"},
+                  1,
+                  "Error al generar mapa\nno se pudo abrir \"Tarvolo.exe" + in_use},
+        held_case{"export_shared_for_reading", FILE_SHARE_READ, {L"export", L"Tarvolo.exe"}, 0, ""},
+        held_case{"import_not_shared",
+                  0,
+                  {L"import", L"Tarvolo.exe", L"edit.csv"},
+                  1,
+                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+        held_case{"import_shared_for_reading",
+                  FILE_SHARE_READ,
+                  {L"import", L"Tarvolo.exe", L"edit.csv"},
+                  1,
+                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+        held_case{"backup_not_shared",
+                  0,
+                  {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
+                  1,
+                  "Error al leer mapa\nno se pudo abrir \"Tarvolo.exe" + in_use}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "3,77,x_text.afs\r\n");
+    const std::string before = read_file("Tarvolo.exe");
+    ASSERT_TRUE(SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_READONLY));
+    const result ran = run({L"import", L"Tarvolo.exe", L"edit.csv"});
+    SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err,
+              write_error + "no se pudo abrir \"Tarvolo.exe\": el archivo es de solo lectura\n");
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+}
+
+}  // namespace
+}  // namespace tarvolo

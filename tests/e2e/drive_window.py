@@ -127,13 +127,17 @@ def focused():
 
 
 def geometry(window):
+    """The window's position on the screen and its size."""
     values = dict(line.split("=") for line in xdo("getwindowgeometry", "--shell", window).split())
-    return int(values["WIDTH"]), int(values["HEIGHT"])
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
 def colours_in(window, left, top, right, bottom):
-    """How many colours the window shows in that rectangle (xwd's picture)."""
-    picture = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True,
+    """How many colours the window shows in that rectangle of it, read from a
+    picture of the whole screen (a window's own picture fails while any part
+    of it lies off the screen)."""
+    x, y, _, _ = geometry(window)
+    picture = subprocess.run(["xwd", "-silent", "-root"], capture_output=True,
                              check=True).stdout
     # XWD header: 25 big-endian 32-bit fields; then the colour map (12 bytes
     # a colour), then the rows of pixels.
@@ -143,10 +147,9 @@ def colours_in(window, left, top, right, bottom):
     pixels = picture[header_size + 12 * colours:]
     step = bits_per_pixel // 8
     seen = set()
-    for y in range(top, bottom):
-        row = pixels[y * bytes_per_line:(y + 1) * bytes_per_line]
-        for x in range(left, right):
-            seen.add(row[x * step:(x + 1) * step])
+    for row in range(y + top, y + bottom):
+        line = pixels[row * bytes_per_line:(row + 1) * bytes_per_line]
+        seen.update(line[column * step:(column + 1) * step] for column in range(x + left, x + right))
     return len(seen)
 
 
@@ -200,7 +203,7 @@ def drive(window_tool, cli, work):
     app = program(window_tool, os.path.join(work, "ui"))
     try:
         app.main = app.wait("the main window", lambda: app.windows(TITLE))[0]
-        assert geometry(app.main) == (WIDTH, HEIGHT), geometry(app.main)
+        assert geometry(app.main)[2:] == (WIDTH, HEIGHT), geometry(app.main)
         hints = subprocess.run(["xprop", "-id", str(app.main), "WM_NORMAL_HINTS"],
                                capture_output=True, text=True).stdout
         # The window manager holds the window to these; none runs here.

@@ -5,6 +5,9 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 #include <gtest/gtest.h>
@@ -49,6 +52,15 @@ void PrintTo(const cli_case& c, std::ostream* os) {
 
 class CommandLine : public ::testing::TestWithParam<cli_case> {
   protected:
+    // The expected text with "<here>/" standing for the working directory.
+    std::string in_here(std::string text) const {
+        const std::string marker = "<here>/";
+        for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
+            text.replace(at, marker.size(), (dir_.path() / "").u8string());
+        }
+        return text;
+    }
+
     scratch_dir dir_;
 };
 
@@ -60,16 +72,14 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
     write_file("edit.csv", c.map);
     const outcome result = run(c.args);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, in_here(c.out));
+    EXPECT_EQ(result.err, in_here(c.err));
 }
 
-const std::string usage =
-    "Usage:\n"
-    "  tarvolo-chants export [--] EXE\n"
-    "  tarvolo-chants import [--backup] [--] EXE MAP\n"
-    "  tarvolo-chants diff [--] EXE MAP\n"
-    "  tarvolo-chants --help | --version\n";
+// A usage error: what was wrong in one line, then where help is.
+std::string usage_error(const std::string& what) {
+    return "tarvolo-chants: " + what + "\nTry 'tarvolo-chants --help' for more information.\n";
+}
 const std::string write_error =
     "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
 
@@ -82,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  std::string("tarvolo-chants ") + release::version + "\n",
                  ""},
-        cli_case{"export", {"export", "game.exe"}, "", 0, "Mapa generado\n", ""},
+        cli_case{"export",
+                 {"export", "game.exe"},
+                 "",
+                 0,
+                 "Mapa generado\n<here>/game chants map.csv\n",
+                 ""},
+        cli_case{"short_options",
+                 {"-V"},
+                 "",
+                 0,
+                 std::string("tarvolo-chants ") + release::version + "\n",
+                 ""},
         cli_case{"export_missing_executable",
                  {"export", "gone.exe"},
                  "",
@@ -94,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,\r\n",
                  0,
-                 "Mapa importado\n",
+                 "Mapa importado\nCambi\u00f3 1 entrada\n",
                  ""},
-        cli_case{"import_with_backup",
-                 {"import", "--backup", "game.exe", "edit.csv"},
-                 header,
-                 0,
-                 "Mapa importado\n",
-                 ""},
+        cli_case{
+            "import_with_backup",
+            {"import", "--backup", "game.exe", "edit.csv"},
+            header,
+            0,
+            "Mapa importado\nNo cambi\u00f3 ninguna entrada\nCopia de seguridad: <here>/game.bak\n",
+            ""},
         cli_case{"import_unreadable_map",
                  {"import", "game.exe", "folder.csv"},
                  "",
@@ -136,18 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
                  "la tabla de canticos\n"},
-        cli_case{"import_malformed",
-                 {"import", "game.exe", "edit.csv"},
-                 header + "1,2,\r\n2,65536,\r\n",
-                 3,
-                 "",
-                 "map line 3: BIN ID \"65536\" is outside 0-65535\n"},
+        cli_case{
+            "import_malformed",
+            {"import", "game.exe", "edit.csv"},
+            header + "1,2,\r\n2,65536,\r\n",
+            3,
+            "",
+            "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: BIN ID \"65536\" est\u00e1 "
+            "fuera de 0-65535\nSe aplic\u00f3 la fila anterior; esta fila no se "
+            "aplic\u00f3.\n"},
         cli_case{"import_empty_map",
                  {"import", "game.exe", "edit.csv"},
                  "",
                  3,
                  "",
-                 "map line 1: the map is empty, it has no header row\n"},
+                 "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
+                 "vac\u00edo, no tiene fila de cabecera\nNo se aplic\u00f3 ninguna fila; esta "
+                 "fila no se aplic\u00f3.\n"},
         cli_case{"diff",
                  {"diff", "game.exe", "edit.csv"},
                  header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
@@ -161,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "2,7,\r\n\r\n3,9,\r\n",
                  3,
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
-                 "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE\n"},
+                 "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: hay una l\u00ednea en "
+                 "blanco antes de otras filas\nSe aplic\u00f3 la fila anterior; esta fila y la "
+                 "siguiente no se aplicaron.\n"},
         cli_case{"diff_short_executable",
                  {"diff", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -189,21 +218,58 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "Error al leer mapa\n"
                  "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
-        cli_case{"no_arguments", {}, "", 2, "", usage},
-        cli_case{"unknown_command", {"show", "game.exe"}, "", 2, "", usage},
-        cli_case{"export_without_executable", {"export"}, "", 2, "", usage},
-        cli_case{"export_empty_executable", {"export", ""}, "", 2, "", usage},
-        cli_case{"import_without_map", {"import", "game.exe"}, "", 2, "", usage},
-        cli_case{"backup_is_for_import", {"export", "--backup", "game.exe"}, "", 2, "", usage},
-        cli_case{"unknown_option", {"import", "--force", "game.exe", "edit.csv"}, "", 2, "", usage},
-        cli_case{"too_many_files", {"diff", "game.exe", "edit.csv", "x"}, "", 2, "", usage}),
+        cli_case{"no_arguments", {}, "", 2, "", usage_error("no command given")},
+        cli_case{"unknown_command",
+                 {"show", "game.exe"},
+                 "",
+                 2,
+                 "",
+                 usage_error("unknown command \"show\"")},
+        cli_case{"export_without_executable",
+                 {"export"},
+                 "",
+                 2,
+                 "",
+                 usage_error("export takes EXE, not 0 file names")},
+        cli_case{"export_empty_executable",
+                 {"export", ""},
+                 "",
+                 2,
+                 "",
+                 usage_error("an empty file name")},
+        cli_case{"import_without_map",
+                 {"import", "game.exe"},
+                 "",
+                 2,
+                 "",
+                 usage_error("import takes EXE MAP, not 1 file name")},
+        cli_case{"backup_is_for_import",
+                 {"export", "--backup", "game.exe"},
+                 "",
+                 2,
+                 "",
+                 usage_error("unknown option \"--backup\" for export")},
+        cli_case{"unknown_option",
+                 {"import", "--force", "game.exe", "edit.csv"},
+                 "",
+                 2,
+                 "",
+                 usage_error("unknown option \"--force\" for import")},
+        cli_case{"too_many_files",
+                 {"diff", "game.exe", "edit.csv", "x"},
+                 "",
+                 2,
+                 "",
+                 usage_error("diff takes EXE MAP, not 3 file names")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineHelp, ListsTheCommands) {
-    const outcome result = run({"--help"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.out.find("import [--backup] [--] EXE MAP"), std::string::npos);
-    EXPECT_EQ(result.err, "");
+    for (const char* asked : {"--help", "-h"}) {
+        const outcome result = run({asked});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find("import [--backup] [--] EXE MAP"), std::string::npos);
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 // After "--" every argument is a file, even one that starts with "-".
@@ -314,9 +380,42 @@ TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
     EXPECT_EQ(exit_status_of(tool + " export game.exe > out.txt"), 0);
     EXPECT_TRUE(std::filesystem::exists("game chants map.csv"));
     EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 3);
-    EXPECT_EQ(read_file("err.txt"), "map line 2: Team ID \"x\" is not a whole decimal number\n");
+    EXPECT_EQ(read_file("err.txt").rfind("Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: "
+                                         "Team ID \"x\" no es un n\u00famero entero\n",
+                                         0),
+              0u);
     EXPECT_EQ(exit_status_of(tool + " export 2> err.txt"), 2);
     EXPECT_EQ(exit_status_of(tool + " export gone.exe 2> err.txt"), 1);
+}
+
+// Standard output that cannot be written (a full disk, a reader that has
+// gone) is a failure to write, told on standard error.
+TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
+    EXPECT_EQ(exit_status_of(tool + " --version > /dev/full 2> err.txt"), 1);
+    EXPECT_EQ(read_file("err.txt"), "no se pudo escribir \"stdout\": el disco est\u00e1 lleno\n");
+    EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
+#ifndef _WIN32
+    // A pipe whose reader has gone before the tool starts.
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    close(pipe_ends[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        freopen("err.txt", "w", stderr);
+        execl(TARVOLO_CLI_PATH, TARVOLO_CLI_PATH, "--help", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the tool was killed by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file("err.txt").rfind("no se pudo escribir \"stdout\": ", 0), 0u);
+#endif
 }
 #endif
 

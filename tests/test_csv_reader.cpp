@@ -1,7 +1,5 @@
 #include "tarvolo/map/csv_reader.hpp"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "tarvolo/map/malformed_data.hpp"
@@ -25,9 +23,9 @@ void PrintTo(const reader_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::pair<rows, std::vector<std::size_t>> read_all(const std::string& input) {
-    std::istringstream in(input);
-    csv_reader reader(in);
+std::pair<rows, std::vector<std::size_t>> read_all(const std::string& input, char separator = ',') {
+    string_source in(input);
+    csv_reader reader(in, separator);
     std::pair<rows, std::vector<std::size_t>> result;
     while (auto row = reader.next_row()) {
         result.first.push_back(row->fields);
@@ -108,7 +106,7 @@ class CsvReaderLongRow : public ::testing::TestWithParam<long_row_case> {};
 // A row longer than any map's ends the reading there, as malformed data
 // naming its line, whatever fills it; the rows before it are read whole.
 TEST_P(CsvReaderLongRow, EndsTheReadingAtThatRow) {
-    std::istringstream in(GetParam().input);
+    string_source in(GetParam().input);
     csv_reader reader(in);
     std::size_t rows_read = 0;
     try {
@@ -142,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CsvReaderLongRowLimit, HoldsARowOfExactlyTheLimit) {
     // The line end counts: the longest row has room for its CR LF.
     const std::string longest(csv_reader::longest_row - 2, 'x');
-    std::istringstream in("h\r\n" + longest + "\r\n1,2,3\r\n");
+    const std::string input = "h\r\n" + longest + "\r\n1,2,3\r\n";
+    string_source in(input);
     csv_reader reader(in);
     ASSERT_TRUE(reader.next_row());
     const auto row = reader.next_row();
@@ -151,29 +150,26 @@ TEST(CsvReaderLongRowLimit, HoldsARowOfExactlyTheLimit) {
     EXPECT_TRUE(reader.next_row());
 }
 
-// A stream whose reads fail partway, as a failing disk would.
-class failing_buffer : public std::streambuf {
-  protected:
-    int_type underflow() override {
+// A source whose reads fail partway, as a failing disk would.
+class failing_source : public byte_source {
+  public:
+    std::size_t read(char* into, std::size_t count) override {
         if (served_) {
             throw io_failure(system::file_step::read, "map.csv", system::failure_cause::other,
                              "Input/output error");
         }
         served_ = true;
-        setg(data_, data_, data_ + 4);
-        return traits_type::to_int_type(data_[0]);
+        return string_source("a,b\n").read(into, count);
     }
 
   private:
-    char data_[4] = {'a', ',', 'b', '\n'};
     bool served_ = false;
 };
 
 // The failure reaches the caller as it was thrown, with its cause.
 TEST(CsvReaderFailure, AFailedReadReachesTheCallerWhole) {
-    failing_buffer buffer;
-    std::istream in(&buffer);
-    csv_reader reader(in);
+    failing_source source;
+    csv_reader reader(source);
     try {
         while (reader.next_row()) {
         }
@@ -182,6 +178,14 @@ TEST(CsvReaderFailure, AFailedReadReachesTheCallerWhole) {
         EXPECT_EQ(e.path(), "map.csv");
         EXPECT_EQ(e.system_message(), "Input/output error");
     }
+}
+
+// Another separator splits the rows alike, quotes and all; a comma is then
+// part of a field.
+TEST(CsvReaderSeparator, SemicolonsAndTabsSplitAsCommasDo) {
+    EXPECT_EQ(read_all("1;\"2;x\";a,b\r\n3;;\r\n", ';').first,
+              (rows{{"1", "2;x", "a,b"}, {"3", "", ""}}));
+    EXPECT_EQ(read_all("1\t2\tx_text.afs\n", '\t').first, (rows{{"1", "2", "x_text.afs"}}));
 }
 
 }  // namespace

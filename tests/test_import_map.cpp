@@ -17,7 +17,7 @@ struct import_case {
     const char* name;
     std::string map;
     std::map<int, chant_entry> changes;
-    bool malformed;  // ends without a box, on malformed data
+    std::size_t stops_at_line;  // 0 when every row is applied
 };
 
 void PrintTo(const import_case& c, std::ostream* os) {
@@ -58,65 +58,74 @@ class ImportFixture {
 
 class ImportMap : public ImportFixture, public ::testing::TestWithParam<import_case> {};
 
+// A row that stops the import is told in an error box that names its line;
+// a map read to its end says how many entries changed.
 TEST_P(ImportMap, AppliesRowsUntilTheFirstMalformedOne) {
     const import_case& c = GetParam();
     const std::vector<std::string> boxes = run_import(c.map);
-    if (c.malformed) {
-        EXPECT_TRUE(boxes.empty()) << "malformed data shows no box";
-        EXPECT_EQ(diagnostics_.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    if (c.stops_at_line != 0) {
+        EXPECT_EQ(boxes[0].rfind("error: " + texts::import_stopped_at(c.stops_at_line), 0), 0u)
+            << boxes[0];
     } else {
-        EXPECT_EQ(boxes, std::vector<std::string>{imported_box});
-        EXPECT_TRUE(diagnostics_.empty());
+        std::size_t changed = 0;
+        for (const auto& [team, entry] : c.changes) {
+            changed += entry != sample_entry(team) ? 1 : 0;
+        }
+        EXPECT_EQ(boxes[0], imported_box(changed));
     }
+    EXPECT_TRUE(diagnostics_.empty());
     expect_table(c.changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, ImportMap,
     ::testing::Values(
-        import_case{"header_only", header, {}, false},
+        import_case{"header_only", header, {}, 0},
         import_case{"rows_in_any_order",
                     header + "5,77,x_text.afs\r\n0,1,0_text.afs\r\n",
                     {{5, {77, 3}}, {0, {1, 1}}},
-                    false},
+                    0},
         import_case{
-            "last_row_for_a_team_wins", header + "5,1,\r\n5,2,x_sound.afs", {{5, {2, 2}}}, false},
+            "last_row_for_a_team_wins", header + "5,1,\r\n5,2,x_sound.afs", {{5, {2, 2}}}, 0},
         import_case{"lf_line_ends",
                     "h\n5,77,x_text.afs\n6,78,x_sound.afs\n",
                     {{5, {77, 3}}, {6, {78, 2}}},
-                    false},
+                    0},
         import_case{"cr_line_ends",
                     "h\r5,77,x_text.afs\r6,78,x_sound.afs\r",
                     {{5, {77, 3}}, {6, {78, 2}}},
-                    false},
+                    0},
         import_case{"inexact_labels_give_index_0",
                     header + "1,9,X_TEXT.AFS\r\n2,9, x_text.afs\r\n3,9,x_text.afs \r\n"
                              "4,9,\r\n5,9,\"x_text.afs\r\n\"\r\n",
                     {{1, {9, 0}}, {2, {9, 0}}, {3, {9, 0}}, {4, {9, 0}}, {5, {9, 0}}},
-                    false},
+                    0},
         import_case{"numbers_with_blanks_signs_and_quotes",
                     header + "\" 7 \",\"+12\",\"0_text.afs\"\r\n 8 ,\t009\t,x_sound.afs\r\n"
                              "-0,-0,x_text.afs,extra,fields\r\n",
                     {{7, {12, 1}}, {8, {9, 2}}, {0, {0, 3}}},
-                    false},
-        import_case{"largest_values", header + "220,65535,x_text.afs", {{220, {65535, 3}}}, false},
+                    0},
+        import_case{"largest_values", header + "220,65535,x_text.afs", {{220, {65535, 3}}}, 0},
         import_case{"no_header_loses_the_first_row",
                     "5,77,x_text.afs\r\n6,78,x_text.afs\r\n",
                     {{6, {78, 3}}},
-                    false},
-        import_case{"empty_map", "", {}, true},
-        import_case{"semicolons", "Team ID;BIN ID;AFS FILE\r\n5;77;x_text.afs\r\n", {}, true},
+                    0},
+        import_case{"empty_map", "", {}, 1},
         import_case{
-            "blank_line_between_rows", header + "5,77,\r\n\r\n6,78,\r\n", {{5, {77, 0}}}, true},
-        import_case{"blank_line_at_the_end", header + "5,77,\r\n\r\n", {{5, {77, 0}}}, true},
-        import_case{"two_fields", header + "5,77,\r\n6,78\r\n", {{5, {77, 0}}}, true},
-        import_case{"bin_id_65536", header + "5,77,\r\n6,65536,\r\n7,1,", {{5, {77, 0}}}, true},
-        import_case{"bin_id_minus_1", header + "6,-1,x_text.afs\r\n", {}, true},
-        import_case{"bin_id_not_a_number", header + "6,12.5,\r\n", {}, true},
-        import_case{"bin_id_empty", header + "6,,x_text.afs\r\n", {}, true},
-        import_case{"team_id_221", header + "5,77,\r\n221,1,\r\n", {{5, {77, 0}}}, true},
-        import_case{"team_id_minus_1", header + "-1,1,\r\n", {}, true},
-        import_case{"team_id_huge", header + "99999999999999999999,1,\r\n", {}, true}),
+            "semicolons", "Team ID;BIN ID;AFS FILE\r\n5;77;x_text.afs\r\n", {{5, {77, 3}}}, 0},
+        import_case{
+            "blank_line_between_rows", header + "5,77,\r\n\r\n6,78,\r\n", {{5, {77, 0}}}, 3},
+        import_case{
+            "blank_lines_at_the_end", header + "5,77,\r\n\r\n  \r\n\x1a", {{5, {77, 0}}}, 0},
+        import_case{"two_fields", header + "5,77,\r\n6,78\r\n", {{5, {77, 0}}}, 3},
+        import_case{"bin_id_65536", header + "5,77,\r\n6,65536,\r\n7,1,", {{5, {77, 0}}}, 3},
+        import_case{"bin_id_minus_1", header + "6,-1,x_text.afs\r\n", {}, 2},
+        import_case{"bin_id_not_a_number", header + "6,12.5,\r\n", {}, 2},
+        import_case{"bin_id_empty", header + "6,,x_text.afs\r\n", {}, 2},
+        import_case{"team_id_221", header + "5,77,\r\n221,1,\r\n", {{5, {77, 0}}}, 3},
+        import_case{"team_id_minus_1", header + "-1,1,\r\n", {}, 2},
+        import_case{"team_id_huge", header + "99999999999999999999,1,\r\n", {}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ImportMapBehaviour : public ImportFixture, public ::testing::Test {};
@@ -148,8 +157,9 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
     const std::string before = read_file("game.exe");
     recording_dialogs dialogs;
     create_map("game.exe", dialogs);
+    // The two entries whose index had no label are the only ones it changes.
     EXPECT_EQ(run_import_of("game chants map.csv", false),
-              std::vector<std::string>{"info: Mapa importado"});
+              std::vector<std::string>{imported_box(2)});
     std::string expected = before;
     expected.replace(offset + 40, 8, std::string("\x92\x10\0\0\xf7\x10\0\0", 8));
     EXPECT_TRUE(read_file("game.exe") == expected);
@@ -157,22 +167,25 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
 
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
-    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
-              std::vector<std::string>{"info: Mapa importado"});
+    const std::string told =
+        imported_box(1) + "\nCopia de seguridad: " + (dir_.path() / "game.bak").u8string();
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true), std::vector<std::string>{told});
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
-    EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true),
-              std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true), std::vector<std::string>{told});
     EXPECT_TRUE(read_file("game.bak") == after_first);
     expect_table({{5, {77, 3}}, {6, {78, 3}}});
 }
 
-TEST_F(ImportMapBehaviour, CancelledChooserStillMakesTheAskedBackup) {
-    const std::vector<std::string> box = {
-        "error: Error al leer mapa\nno se pudo abrir \"\": el archivo o la carpeta no existe"};
-    EXPECT_EQ(run_import_of("", true), box);
-    EXPECT_TRUE(read_file("game.bak") == read_file("game.exe"));
-    EXPECT_EQ(run_import_of("", false), box);
+// A cancelled chooser ends the import before anything is done: an older
+// backup, perhaps the only copy of the original game, stays as it is.
+TEST_F(ImportMapBehaviour, CancelledChooserWritesNothingAndSaysNothing) {
+    write_file("game.bak", "the original game");
+    EXPECT_TRUE(run_import_of("", true).empty());
+    EXPECT_EQ(read_file("game.bak"), "the original game");
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+    EXPECT_TRUE(run_import_of("", false).empty());
+    expect_table({});
 }
 
 TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
@@ -214,7 +227,7 @@ TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
 
 TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
     write_file("game.exe", std::string(1000, 'x'));
-    EXPECT_EQ(run_import(header), std::vector<std::string>{"info: Mapa importado"});
+    EXPECT_EQ(run_import(header), std::vector<std::string>{imported_box(0)});
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
               std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
                                        "el archivo es demasiado corto para contener la tabla "
@@ -225,7 +238,7 @@ TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
 TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {
     make_sized_file("game.exe", short_build_size);
     EXPECT_EQ(run_import(header + "1,513,x_text.afs\r\n"),
-              std::vector<std::string>{"info: Mapa importado"});
+              std::vector<std::string>{imported_box(1)});
     EXPECT_EQ(read_data("game.exe", short_build_offset, 8), (byte_string{0, 0, 0, 0, 1, 2, 3, 0}));
     EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
 }
@@ -237,9 +250,10 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
               std::vector<std::string>{write_error_box +
                                        "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
     // A malformed first row is still found before the executable is opened.
-    EXPECT_TRUE(run_import(header + "5,77\r\n").empty());
-    ASSERT_EQ(diagnostics_.size(), 1u);
-    EXPECT_EQ(diagnostics_[0].rfind("map line 2: the row has 2 fields", 0), 0u);
+    const std::vector<std::string> boxes = run_import(header + "5,77\r\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("error: " + texts::import_stopped_at(2) + "la fila tiene 2 campos", 0),
+              0u);
 }
 
 #ifndef _WIN32

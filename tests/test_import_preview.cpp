@@ -24,7 +24,7 @@ void PrintTo(const preview_case& c, std::ostream* os) {
 class ImportPreview : public ::testing::TestWithParam<preview_case> {};
 
 // The preview must predict the import: it ends the same way, on the same
-// diagnostic, and the entries it says would change are exactly those that a
+// row, and the entries it says would change are exactly those that a
 // real import then changes, wherever the import stops.
 TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     scratch_dir dir;
@@ -36,7 +36,12 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
 
     EXPECT_EQ(preview.ended.what, GetParam().preview_ends);
     EXPECT_EQ(imported.what, GetParam().import_ends);
-    EXPECT_EQ(preview.ended.detail, imported.detail);
+    ASSERT_EQ(preview.ended.stop.has_value(), imported.stop.has_value());
+    if (imported.stop) {
+        EXPECT_STREQ(preview.ended.stop->row.what(), imported.stop->row.what());
+        EXPECT_EQ(preview.ended.stop->rows_applied, imported.stop->rows_applied);
+        EXPECT_EQ(preview.ended.stop->rows_left, imported.stop->rows_left);
+    }
     chant_table predicted = before;
     for (const entry_change& change : preview.changes) {
         EXPECT_EQ(change.before, before[change.team.value()]);
@@ -47,20 +52,21 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, ImportPreview,
-    ::testing::Values(preview_case{"unchanged_rows_are_not_changes",
-                                   header + "1,1001,0_text.afs\r\n", result::preview_complete,
-                                   result::map_imported},
-                      preview_case{"changes_and_repeats",
-                                   header + "1,5,x_text.afs\r\n2,6,\r\n1,1001,0_text.afs\r\n",
-                                   result::preview_complete, result::map_imported},
-                      preview_case{"stops_at_a_blank_line",
-                                   header + "1,5,x_text.afs\r\n\r\n2,6,\r\n", result::malformed_map,
-                                   result::malformed_map},
-                      preview_case{"stops_at_a_bad_team", header + "1,5,\r\n300,6,\r\n2,6,\r\n",
-                                   result::malformed_map, result::malformed_map},
-                      preview_case{"stops_at_a_bad_bin", header + "1,5,\r\n2,65536,\r\n3,6,\r\n",
-                                   result::malformed_map, result::malformed_map},
-                      preview_case{"empty_map", "", result::malformed_map, result::malformed_map}),
+    ::testing::Values(
+        preview_case{"unchanged_rows_are_not_changes", header + "1,1001,0_text.afs\r\n",
+                     result::preview_complete, result::map_imported},
+        preview_case{"changes_and_repeats",
+                     header + "1,5,x_text.afs\r\n2,6,\r\n1,1001,0_text.afs\r\n",
+                     result::preview_complete, result::map_imported},
+        preview_case{"stops_at_a_blank_line", header + "1,5,x_text.afs\r\n\r\n2,6,\r\n",
+                     result::import_stopped, result::import_stopped},
+        preview_case{"stops_at_a_bad_team", header + "1,5,\r\n300,6,\r\n2,6,\r\n",
+                     result::import_stopped, result::import_stopped},
+        preview_case{"stops_at_a_bad_bin", header + "1,5,\r\n2,65536,\r\n3,6,\r\n",
+                     result::import_stopped, result::import_stopped},
+        preview_case{"empty_map", "", result::import_stopped, result::import_stopped},
+        preview_case{"blank_lines_at_the_end", header + "1,5,x_text.afs\r\n\r\n \t\r\n\x1a",
+                     result::preview_complete, result::map_imported}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct unreadable_case {
@@ -68,7 +74,6 @@ struct unreadable_case {
     const char* exe;
     const char* map;
     result ends;
-    std::string detail;
 };
 
 class ImportPreviewStops : public ::testing::TestWithParam<unreadable_case> {};
@@ -81,18 +86,17 @@ TEST_P(ImportPreviewStops, OnFilesThatCannotBeRead) {
     std::filesystem::create_directory("folder.csv");
     const import_preview preview = preview_import(GetParam().exe, GetParam().map);
     EXPECT_EQ(preview.ended.what, GetParam().ends);
-    EXPECT_EQ(preview.ended.detail, GetParam().detail);
+    EXPECT_EQ(preview.ended.executable, GetParam().exe);
     EXPECT_TRUE(preview.changes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportPreviewStops,
-    ::testing::Values(unreadable_case{"missing_executable", "gone.exe", "edit.csv",
-                                      result::executable_unreadable, "gone.exe"},
-                      unreadable_case{"unreadable_map", "game.exe", "folder.csv",
-                                      result::map_reading_failed, ""},
-                      unreadable_case{"short_executable", "tiny.exe", "edit.csv",
-                                      result::table_missing, "tiny.exe"}),
+    ::testing::Values(
+        unreadable_case{"missing_executable", "gone.exe", "edit.csv",
+                        result::executable_unreadable},
+        unreadable_case{"unreadable_map", "game.exe", "folder.csv", result::map_reading_failed},
+        unreadable_case{"short_executable", "tiny.exe", "edit.csv", result::table_missing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

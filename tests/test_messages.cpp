@@ -8,9 +8,39 @@ namespace tarvolo {
 namespace {
 
 using kind = message::kind;
+using system::failure_cause;
+using system::file_step;
+using problem = malformed_data::problem;
 
-outcome ended_as(result what, const char* detail = "") {
-    return {what, detail};
+outcome ended_as(result what, operation done = operation::import_map,
+                 std::filesystem::path exe = "juego.exe") {
+    return {done, what, std::move(exe)};
+}
+
+outcome failed(result what, file_step step, const char* file, failure_cause cause,
+               operation done = operation::import_map) {
+    outcome ended = ended_as(what, done);
+    ended.failure = system::io_failure(step, file, cause, "the system's own words");
+    return ended;
+}
+
+outcome created(const char* map) {
+    outcome ended = ended_as(result::map_created, operation::export_map);
+    ended.written = map;
+    return ended;
+}
+
+outcome imported(std::size_t changed, const char* backup = "") {
+    outcome ended = ended_as(result::map_imported);
+    ended.entries_changed = changed;
+    ended.written = backup;
+    return ended;
+}
+
+outcome stopped(malformed_data row, std::size_t applied, std::size_t left, char separator = ',') {
+    outcome ended = ended_as(result::import_stopped);
+    ended.stop = import_stop{std::move(row), separator, applied, left};
+    return ended;
 }
 
 struct message_case {
@@ -19,6 +49,10 @@ struct message_case {
     kind shown_as;
     std::string text;
 };
+
+void PrintTo(const message_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Messages : public ::testing::TestWithParam<message_case> {};
 
@@ -29,45 +63,133 @@ TEST_P(Messages, TellEachOutcomeInItsOwnWords) {
     EXPECT_EQ(told.text, GetParam().text);
 }
 
+const std::string write_error =
+    "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Messages,
     ::testing::Values(
-        message_case{"created", ended_as(result::map_created), kind::information, "Mapa generado"},
-        message_case{"imported", ended_as(result::map_imported), kind::information,
-                     "Mapa importado"},
+        message_case{"created", created("/home/ana/Tarvolo chants map.csv"), kind::information,
+                     "Mapa generado\n/home/ana/Tarvolo chants map.csv"},
+        message_case{"imported_none", imported(0), kind::information,
+                     "Mapa importado\nNo cambi\u00f3 ninguna entrada"},
+        message_case{"imported_one", imported(1), kind::information,
+                     "Mapa importado\nCambi\u00f3 1 entrada"},
+        message_case{"imported_with_backup", imported(221, "C:\\Juegos\\Tarvolo.bak"),
+                     kind::information,
+                     "Mapa importado\nCambiaron 221 entradas\nCopia de seguridad: "
+                     "C:\\Juegos\\Tarvolo.bak"},
         message_case{"nothing_selected", ended_as(result::no_executable_selected),
                      kind::information, "Seleccione primero el ejecutable de Tarvolo"},
-        message_case{"export_failed", ended_as(result::map_creation_failed), kind::error,
-                     "Error al generar mapa"},
-        message_case{"map_unreadable", ended_as(result::map_reading_failed), kind::error,
-                     "Error al leer mapa"},
-        message_case{"write_failed", ended_as(result::executable_write_failed), kind::error,
-                     "Error al escribir en Tarvolo.exe\n"
-                     "ejecute como administrador o revise los permisos"},
-        message_case{"import_into_short_file", ended_as(result::executable_too_short), kind::error,
+        message_case{"cancelled", ended_as(result::cancelled), kind::none, ""},
+        message_case{"export_failed",
+                     failed(result::map_creation_failed, file_step::open, "Tarvolo.exe",
+                            failure_cause::in_use, operation::export_map),
+                     kind::error,
+                     "Error al generar mapa\nno se pudo abrir \"Tarvolo.exe\": el archivo "
+                     "est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
+                     "nuevo)"},
+        message_case{
+            "map_unreadable",
+            failed(result::map_reading_failed, file_step::read, "mapa.csv", failure_cause::other),
+            kind::error,
+            "Error al leer mapa\nno se pudo leer \"mapa.csv\": the system's own words"},
+        message_case{"write_failed_read_only",
+                     failed(result::executable_write_failed, file_step::open, "Tarvolo.exe",
+                            failure_cause::read_only),
+                     kind::error,
+                     write_error + "no se pudo abrir \"Tarvolo.exe\": el archivo es de solo "
+                                   "lectura"},
+        message_case{"write_failed_denied",
+                     failed(result::executable_write_failed, file_step::write, "Tarvolo.exe",
+                            failure_cause::access_denied),
+                     kind::error,
+                     write_error + "no se pudo escribir \"Tarvolo.exe\": acceso denegado"},
+        message_case{"backup_disk_full",
+                     failed(result::map_reading_failed, file_step::flush, "Tarvolo.bak.tmp",
+                            failure_cause::disk_full),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo guardar en el disco \"Tarvolo.bak.tmp\": el "
+                     "disco est\u00e1 lleno"},
+        message_case{"backup_gone",
+                     failed(result::map_reading_failed, file_step::replace, "Tarvolo.bak",
+                            failure_cause::not_found),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo sustituir \"Tarvolo.bak\": el archivo o la "
+                     "carpeta no existe"},
+        message_case{"close_of_a_folder",
+                     failed(result::map_reading_failed, file_step::close, "mapas",
+                            failure_cause::not_regular_file),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
+        message_case{"backup_is_the_executable",
+                     failed(result::map_reading_failed, file_step::write, "Tarvolo.bak",
+                            failure_cause::same_file),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo escribir \"Tarvolo.bak\": es el propio "
+                     "ejecutable"},
+        message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
                      "Error al escribir en Tarvolo.exe\n"
                      "el archivo es demasiado corto para contener la tabla de canticos"},
         // The preview only reads: its failures never speak of writing.
-        message_case{"preview_unreadable", ended_as(result::executable_unreadable, "juego.exe"),
-                     kind::error, "Error al leer juego.exe"},
-        message_case{"preview_of_short_file", ended_as(result::table_missing, "juego.exe"),
+        message_case{"preview_unreadable",
+                     failed(result::executable_unreadable, file_step::open, "juego.exe",
+                            failure_cause::not_found, operation::preview),
+                     kind::error,
+                     "Error al leer juego.exe\nno se pudo abrir \"juego.exe\": el archivo o la "
+                     "carpeta no existe"},
+        message_case{"preview_of_short_file",
+                     ended_as(result::table_missing, operation::preview, "dir/juego.exe"),
                      kind::error,
                      "Error al leer juego.exe\n"
                      "el archivo es demasiado corto para contener la tabla de canticos"},
-        message_case{"malformed",
-                     ended_as(result::malformed_map,
-                              "map line 4: BIN ID \"x\" is not a whole decimal number"),
-                     kind::diagnostic, "map line 4: BIN ID \"x\" is not a whole decimal number"}),
+        message_case{
+            "stopped_out_of_range",
+            stopped(malformed_data(50, problem::out_of_range, 65535, "BIN ID", "70000"), 48, 172),
+            kind::error,
+            "Importaci\u00f3n detenida en la l\u00ednea 50 del mapa: BIN ID \"70000\" "
+            "est\u00e1 fuera de 0-65535\nSe aplicaron las 48 filas anteriores; esta "
+            "fila y las 172 siguientes no se aplicaron."},
+        message_case{"stopped_not_a_number",
+                     stopped(malformed_data(2, problem::not_a_number, 0, "Team ID", "x"), 0, 1),
+                     kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: Team ID \"x\" no es "
+                     "un n\u00famero entero\nNo se aplic\u00f3 ninguna fila; esta fila y la "
+                     "siguiente no se aplicaron."},
+        message_case{"stopped_few_fields",
+                     stopped(malformed_data(3, problem::too_few_fields, 1), 1, 0, ';'), kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: la fila tiene 1 "
+                     "campo (separados por \u00ab;\u00bb) y necesita Team ID, BIN ID y AFS "
+                     "FILE\nSe aplic\u00f3 la fila anterior; esta fila no se aplic\u00f3."},
+        message_case{"stopped_blank_line", stopped(malformed_data(4, problem::blank_line), 2, 3),
+                     kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 4 del mapa: hay una l\u00ednea "
+                     "en blanco antes de otras filas\nSe aplicaron las 2 filas anteriores; esta "
+                     "fila y las 3 siguientes no se aplicaron."},
+        message_case{"stopped_long_row",
+                     stopped(malformed_data(9, problem::row_too_long, 4096), 7, 0), kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 9 del mapa: la fila tiene "
+                     "m\u00e1s de 4096 bytes\nSe aplicaron las 7 filas anteriores; esta fila no "
+                     "se aplic\u00f3."},
+        message_case{"stopped_empty", stopped(malformed_data(1, problem::empty_map), 0, 0),
+                     kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
+                     "vac\u00edo, no tiene fila de cabecera\nNo se aplic\u00f3 ninguna fila; "
+                     "esta fila no se aplic\u00f3."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Report, ShowsEachKindThroughItsOwnChannel) {
     testing::recording_dialogs dialogs;
-    report(ended_as(result::map_imported), dialogs);
-    report(ended_as(result::map_reading_failed), dialogs);
-    report(ended_as(result::malformed_map, "map line 2: the row has 1 field"), dialogs);
+    report(ended_as(result::no_executable_selected), dialogs);
+    report(failed(result::map_reading_failed, file_step::open, "m.csv", failure_cause::not_found),
+           dialogs);
+    report(ended_as(result::cancelled), dialogs);
     EXPECT_EQ(dialogs.boxes,
-              (std::vector<std::string>{"info: Mapa importado", "error: Error al leer mapa"}));
-    EXPECT_EQ(dialogs.diagnostics, std::vector<std::string>{"map line 2: the row has 1 field"});
+              (std::vector<std::string>{
+                  "info: Seleccione primero el ejecutable de Tarvolo",
+                  "error: Error al leer mapa\nno se pudo abrir \"m.csv\": el archivo o la carpeta "
+                  "no existe"}));
+    EXPECT_TRUE(dialogs.diagnostics.empty());
 }
 
 TEST(EntriesWouldChange, CountsInTheRightNumber) {

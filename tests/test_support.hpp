@@ -21,7 +21,10 @@ inline const std::string header = header_line();
 inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed;
 inline const std::string too_short_box = std::string("error: ") + texts::executable_too_short;
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
-inline const std::string imported_box = std::string("info: ") + texts::map_imported;
+// "Mapa importado" and its line of changed entries, as the box shows them.
+inline std::string imported_box(std::size_t changed) {
+    return std::string("info: ") + texts::map_imported + '\n' + texts::entries_changed(changed);
+}
 
 // A fresh directory that is the working directory for the test's lifetime.
 class scratch_dir {

@@ -32,21 +32,24 @@ std::string map_text(const chant_table& table) {
 }  // namespace
 
 outcome export_map(const std::filesystem::path& exe) {
+    const std::filesystem::path map = map_file_name(exe);
     try {
         const std::string text = map_text(read_whole_table(exe));
         // A failed export leaves an earlier map as it was.
-        system::replace_durably(map_file_name(exe), [&text](system::file& map) {
-            map.write_at(0, text.data(), text.size());
-        });
+        system::replace_durably(
+            map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
     } catch (const system::io_failure& e) {
-        return {result::map_creation_failed, {}, e};
+        return {operation::export_map, result::map_creation_failed, exe, e};
     }
-    return {result::map_created, {}};
+    outcome ended{operation::export_map, result::map_created, exe};
+    ended.written = std::filesystem::absolute(map);
+    return ended;
 }
 
 outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs) {
-    const outcome ended =
-        filename.empty() ? outcome{result::no_executable_selected, {}} : export_map(filename);
+    const outcome ended = filename.empty()
+                              ? outcome{operation::export_map, result::no_executable_selected}
+                              : export_map(filename);
     report(ended, dialogs);
     return ended;
 }

@@ -55,18 +55,25 @@ std::vector<entry_change> changes_between(const chant_table& before, const chant
 }
 
 outcome outcome_of(const rows_result& applied, const std::filesystem::path& exe) {
+    outcome ended{operation::preview, result::preview_complete, exe};
     switch (applied.end) {
         case rows_end::all_applied:
-            return {result::preview_complete, {}};
+            break;
         case rows_end::map_unreadable:
-            return {result::map_reading_failed, {}, applied.failure};
+            ended.what = result::map_reading_failed;
+            ended.failure = applied.failure;
+            break;
         case rows_end::destination_failed:  // a table in memory takes every entry
         case rows_end::table_missing:
-            return {result::table_missing, exe.filename().u8string()};
+            ended.what = result::table_missing;
+            break;
         case rows_end::malformed:
+            ended.what = result::import_stopped;
+            ended.stop = import_stop{*applied.stop, applied.separator, applied.rows_applied,
+                                     applied.rows_left};
             break;
     }
-    return {result::malformed_map, applied.diagnostic};
+    return ended;
 }
 
 }  // namespace
@@ -75,10 +82,11 @@ import_preview preview_import(const std::filesystem::path& exe, const std::files
     table_location location{};
     chant_table before{};
     try {
-        location = locate_table(exe);
-        before = read_table(exe, location.offset);
+        const system::file file = system::file::open_existing(exe, system::file::access::read);
+        location = locate_table(file);
+        before = read_table(file, location);
     } catch (const system::io_failure& e) {
-        return {{result::executable_unreadable, exe.filename().u8string(), e}, {}};
+        return {{operation::preview, result::executable_unreadable, exe, e}, {}};
     }
     chant_table after = before;
     table_destination destination(after, location, exe);

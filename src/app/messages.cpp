@@ -55,15 +55,59 @@ std::string cause_text(const system::io_failure& failure) {
     return failure.system_message();
 }
 
+std::string row_problem(const import_stop& stop) {
+    using problem = malformed_data::problem;
+    const malformed_data& row = stop.row;
+    switch (row.what_is_wrong()) {
+        case problem::empty_map:
+            return texts::rows::empty_map;
+        case problem::row_too_long:
+            return texts::rows::too_long(row.limit());
+        case problem::blank_line:
+            return texts::rows::blank_line;
+        case problem::too_few_fields:
+            return texts::rows::too_few_fields(row.limit(), stop.separator);
+        case problem::not_a_number:
+            return texts::rows::not_a_number(row.field(), row.text());
+        case problem::out_of_range:
+            return texts::rows::out_of_range(row.field(), row.text(), row.limit());
+    }
+    return row.what();
+}
+
+std::string stopped_text(const import_stop& stop) {
+    return texts::import_stopped_at(stop.row.line()) + row_problem(stop) + '\n' +
+           texts::rows_above(stop.rows_applied) + texts::rows_below(stop.rows_left);
+}
+
+std::string imported_text(const outcome& ended) {
+    std::string text =
+        std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+    if (!ended.written.empty()) {
+        text += '\n' + std::string(texts::backup_at) + ended.written.u8string();
+    }
+    return text;
+}
+
+std::string table_missing_text(const outcome& ended) {
+    if (ended.done == operation::preview) {
+        return texts::executable_reading_failed(ended.executable.filename().u8string()) + '\n' +
+               texts::table_missing_reason;
+    }
+    return texts::executable_too_short;
+}
+
 message box_for(const outcome& ended) {
     using kind = message::kind;
     switch (ended.what) {
         case result::map_created:
-            return {kind::information, texts::map_created};
+            return {kind::information,
+                    std::string(texts::map_created) + '\n' + ended.written.u8string()};
         case result::map_imported:
-            return {kind::information, texts::map_imported};
+            return {kind::information, imported_text(ended)};
         case result::preview_complete:
-            return {kind::information, ""};
+        case result::cancelled:
+            return {kind::none, ""};
         case result::no_executable_selected:
             return {kind::information, texts::select_executable_first};
         case result::map_creation_failed:
@@ -72,17 +116,15 @@ message box_for(const outcome& ended) {
             return {kind::error, texts::map_reading_failed};
         case result::executable_write_failed:
             return {kind::error, texts::executable_write_failed};
-        case result::executable_too_short:
-            return {kind::error, texts::executable_too_short};
         case result::executable_unreadable:
-            return {kind::error, texts::executable_reading_failed(ended.detail)};
+            return {kind::error,
+                    texts::executable_reading_failed(ended.executable.filename().u8string())};
         case result::table_missing:
-            return {kind::error, texts::executable_reading_failed(ended.detail) + '\n' +
-                                     texts::table_missing_reason};
-        case result::malformed_map:
-            break;
+            return {kind::error, table_missing_text(ended)};
+        case result::import_stopped:
+            return {kind::error, stopped_text(*ended.stop)};
     }
-    return {kind::diagnostic, ended.detail};
+    return {kind::none, ""};
 }
 
 }  // namespace
@@ -109,8 +151,7 @@ void report(const outcome& ended, user_dialogs& dialogs) {
         case message::kind::error:
             dialogs.show_error(shown.text);
             break;
-        case message::kind::diagnostic:
-            dialogs.show_diagnostic(shown.text);
+        case message::kind::none:
             break;
     }
 }

@@ -26,36 +26,84 @@ void apply_row(const csv_row& row, entry_destination& destination) {
     writer->finish();
 }
 
+// A line of nothing but blanks, or the Ctrl-Z that old editors put last.
+bool is_blank(const csv_row& row) {
+    for (const std::string& field : row.fields) {
+        if (field.find_first_not_of(" \t\x1a") != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many rows stand after the one read last, up to the last one that is
+// not blank; a row that cannot be read ends the count.
+std::size_t count_rows_left(map_reader& rows) {
+    std::size_t read = 0;
+    std::size_t up_to_last_filled = 0;
+    try {
+        while (const std::optional<csv_row> row = rows.next_row()) {
+            ++read;
+            up_to_last_filled = is_blank(*row) ? up_to_last_filled : read;
+        }
+    } catch (const std::exception&) {
+        // Counting stops where reading does.
+    }
+    return up_to_last_filled;
+}
+
+rows_result failed(rows_end end, std::size_t applied, const system::io_failure& e) {
+    rows_result result{end, applied};
+    result.failure = e;
+    return result;
+}
+
+rows_result stopped(const malformed_data& at, std::size_t applied, map_reader& rows) {
+    rows_result result{rows_end::malformed, applied, at};
+    result.separator = rows.separator();
+    result.rows_left = count_rows_left(rows);
+    return result;
+}
+
 }  // namespace
 
 rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination) {
+    std::optional<map_reader> rows;
     try {
-        std::optional<map_reader> rows;
-        try {
-            rows.emplace(map);
-        } catch (const system::io_failure& e) {
-            return {rows_end::map_unreadable, {}, e};
-        }
-        for (;;) {
-            std::optional<csv_row> row;
-            try {
-                row = rows->next_row();
-            } catch (const system::io_failure& e) {
-                return {rows_end::map_unreadable, {}, e};
-            }
-            if (!row) {
-                return {rows_end::all_applied, {}};
-            }
-            try {
-                apply_row(*row, destination);
-            } catch (const table_too_short&) {
-                return {rows_end::table_missing};
-            } catch (const system::io_failure& e) {
-                return {rows_end::destination_failed, {}, e};
-            }
-        }
+        rows.emplace(map);
+    } catch (const system::io_failure& e) {
+        return failed(rows_end::map_unreadable, 0, e);
     } catch (const malformed_data& e) {
-        return {rows_end::malformed, e.what()};
+        return {rows_end::malformed, 0, e};
+    }
+    std::size_t applied = 0;
+    for (;;) {
+        std::optional<csv_row> row;
+        try {
+            row = rows->next_row();
+        } catch (const system::io_failure& e) {
+            return failed(rows_end::map_unreadable, applied, e);
+        } catch (const malformed_data& e) {
+            return stopped(e, applied, *rows);
+        }
+        if (!row) {
+            return {rows_end::all_applied, applied};
+        }
+        if (is_blank(*row)) {
+            const malformed_data blank(row->line, malformed_data::problem::blank_line);
+            const rows_result after = stopped(blank, applied, *rows);
+            return after.rows_left == 0 ? rows_result{rows_end::all_applied, applied} : after;
+        }
+        try {
+            apply_row(*row, destination);
+        } catch (const table_too_short&) {
+            return {rows_end::table_missing, applied};
+        } catch (const system::io_failure& e) {
+            return failed(rows_end::destination_failed, applied, e);
+        } catch (const malformed_data& e) {
+            return stopped(e, applied, *rows);
+        }
+        ++applied;
     }
 }
 

@@ -17,14 +17,18 @@ bool is_line_end(int c) {
 
 }  // namespace
 
+csv_reader::csv_reader(byte_source& in, char separator) : in_(in), buffer_(1 << 16) {
+    use_separator(separator);
+}
+
+void csv_reader::use_separator(char separator) {
+    separator_ = separator;
+    stops_outside_quotes_ = {separator, '\r', '\n'};
+}
+
 bool csv_reader::fill() {
-    std::streambuf* source = in_.rdbuf();
-    if (!source) {
-        return false;
-    }
     pos_ = 0;
-    end_ = static_cast<std::size_t>(
-        source->sgetn(buffer_.data(), static_cast<std::streamsize>(buffer_.size())));
+    end_ = in_.read(buffer_.data(), buffer_.size());
     return end_ > 0;
 }
 
@@ -38,8 +42,8 @@ int csv_reader::peek() {
 void csv_reader::count_row_bytes(std::size_t count) {
     row_bytes_ += count;
     if (row_bytes_ > longest_row) {
-        throw malformed_data("map line " + std::to_string(row_line_) + ": the row is longer than " +
-                             std::to_string(longest_row) + " bytes");
+        throw malformed_data(row_line_, malformed_data::problem::row_too_long,
+                             static_cast<long long>(longest_row));
     }
 }
 
@@ -107,7 +111,7 @@ std::optional<csv_row> csv_reader::next_row() {
                     finish_line_end(c);
                     return row;
                 }
-                if (c == ',') {
+                if (c == static_cast<unsigned char>(separator_)) {
                     end_field();
                     s = state::start_field;
                 } else if (c == '"' && s == state::start_field) {
@@ -117,7 +121,7 @@ std::optional<csv_row> csv_reader::next_row() {
                     s = state::in_quoted_field;
                 } else {
                     field += static_cast<char>(c);
-                    take_run(field, ",\r\n");
+                    take_run(field, stops_outside_quotes_);
                     s = state::in_field;
                 }
                 break;

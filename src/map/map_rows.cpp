@@ -48,16 +48,10 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
-[[noreturn]] void throw_row_error(const csv_row& row, const std::string& what) {
-    throw malformed_data("map line " + std::to_string(row.line) + ": " + what);
-}
-
 const std::string& field_of(const csv_row& row, std::size_t index) {
     if (row.fields.size() < fields_used) {
-        const std::size_t count = row.fields.size();
-        throw_row_error(row, "the row has " + std::to_string(count) +
-                                 (count == 1 ? " field" : " fields") +
-                                 ", it needs Team ID, BIN ID and AFS FILE");
+        throw malformed_data(row.line, malformed_data::problem::too_few_fields,
+                             static_cast<long long>(row.fields.size()));
     }
     return row.fields[index];
 }
@@ -66,12 +60,13 @@ long long number_in_range(const csv_row& row, std::size_t index, const char* nam
                           long long highest) {
     const std::string& text = field_of(row, index);
     const std::optional<long long> value = parse_whole_number(text);
-    auto quoted = [&] { return std::string(name) + " \"" + printable(text) + "\""; };
     if (!value) {
-        throw_row_error(row, quoted() + " is not a whole decimal number");
+        throw malformed_data(row.line, malformed_data::problem::not_a_number, 0, name,
+                             printable(text));
     }
     if (*value < 0 || *value > highest) {
-        throw_row_error(row, quoted() + " is outside 0-" + std::to_string(highest));
+        throw malformed_data(row.line, malformed_data::problem::out_of_range, highest, name,
+                             printable(text));
     }
     return *value;
 }
@@ -115,7 +110,7 @@ map_entry entry_of_row(const csv_row& row, std::uint16_t archive_index) {
 }
 
 void throw_empty_map() {
-    throw malformed_data("map line 1: the map is empty, it has no header row");
+    throw malformed_data(1, malformed_data::problem::empty_map);
 }
 
 }  // namespace tarvolo

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "buffered_copy.hpp"
+#include "standard_handles.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -225,6 +226,24 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
+    const int fd = error ? STDERR_FILENO : STDOUT_FILENO;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const int failed = put < 0 ? errno : ENOSPC;
+            return io_failure(file_step::write, error ? "stderr" : "stdout", cause_of(failed),
+                              std::strerror(failed));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return std::nullopt;
 }
 
 void sync_folder(const std::filesystem::path& folder) {

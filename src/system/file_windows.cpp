@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "buffered_copy.hpp"
+#include "standard_handles.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -22,6 +23,18 @@ std::string utf8(const std::wstring& wide) {
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
                         nullptr, nullptr);
     return text;
+}
+
+std::wstring utf16(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
 }
 
 // The system's message in the user's own language.
@@ -276,6 +289,46 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// A console takes UTF-16 whatever its code page; a pipe or a file takes the
+// UTF-8 bytes as they are.
+std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
+    const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;  // a program without standard streams
+    }
+    const std::filesystem::path name = error ? "stderr" : "stdout";
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = utf16(text);
+        std::size_t done = 0;
+        while (done < wide.size()) {
+            DWORD put = 0;
+            if (!WriteConsoleW(handle, wide.data() + done,
+                               static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192)),
+                               &put, nullptr) ||
+                put == 0) {
+                const DWORD failed = GetLastError();
+                return io_failure(file_step::write, name, cause_of(failed, name),
+                                  message_of(failed));
+            }
+            done += put;
+        }
+        return std::nullopt;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD put = 0;
+        if (!WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put,
+                       nullptr) ||
+            put == 0) {
+            const DWORD failed = put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
+            return io_failure(file_step::write, name, cause_of(failed, name), message_of(failed));
+        }
+        done += put;
+    }
+    return std::nullopt;
 }
 
 void sync_folder(const std::filesystem::path&) {

@@ -56,6 +56,13 @@ chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
     return table_of(read_data(exe, offset, table_size));
 }
 
+chant_entry read_entry(const system::file& exe, const table_location& table, team_id team) {
+    byte_string bytes(entry_size);
+    bytes.resize(exe.read_at(entry_position(table.offset, team), bytes.data(), bytes.size()));
+    return {static_cast<std::uint16_t>(field_at(bytes, 0)),
+            static_cast<std::uint16_t>(field_at(bytes, 2))};
+}
+
 chant_table read_table(const system::file& exe, const table_location& table) {
     byte_string bytes(table_size);
     bytes.resize(exe.read_at(table.offset, bytes.data(), bytes.size()));

@@ -44,14 +44,39 @@ def model_export(exe):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
+def map_text(map_bytes):
+    """The map's text: a UTF-8 byte-order mark passed over, UTF-16 with its
+    mark decoded, any other bytes taken one for one."""
+    if map_bytes.startswith(b"\xef\xbb\xbf"):
+        return map_bytes[3:].decode("latin-1")
+    if map_bytes[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        return map_bytes.decode("utf-16")
+    return map_bytes.decode("latin-1")
+
+
+def map_rows(text):
+    """The rows, split by the separator that the header row shows."""
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    if rows and len(rows[0]) == 1 and (";" in rows[0][0] or "\t" in rows[0][0]):
+        separator = ";" if ";" in rows[0][0] else "\t"
+        rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator))
+    return rows
+
+
+def blank(row):
+    return all(not field.strip(" \t\x1a") for field in row)
+
+
 def model_import(exe, map_bytes):
     """Returns (exit status, executable afterwards)."""
     window = bytearray(exe.window)
-    rows = list(csv.reader(io.StringIO(map_bytes.decode("latin-1"), newline="")))
+    rows = map_rows(map_text(map_bytes))
     if not rows:
         return 3, Exe(exe.size, window)
-    for row in rows[1:]:
-        if len(row) < 3:
+    for number, row in enumerate(rows[1:], 1):
+        if blank(row) and all(blank(later) for later in rows[number + 1:]):
+            break
+        if len(row) < 3 or blank(row):
             return 3, Exe(exe.size, window)
         index = LABELS.index(row[2]) if row[2] in LABELS else 0
         if not NUMBER.match(row[0]) or not NUMBER.match(row[1]):
@@ -135,9 +160,10 @@ def random_field(rng, column):
 
 def random_map(rng):
     end = rng.choice(["\r\n", "\n", "\r"])
+    separator = rng.choice([",", ",", ",", ";", "\t"])
     lines = []
     if rng.random() < 0.9:
-        lines.append("Team ID,BIN ID,AFS FILE")
+        lines.append(separator.join(["Team ID", "BIN ID", "AFS FILE"]))
     for _ in range(rng.randrange(0, 12)):
         roll = rng.random()
         if roll < 0.03:
@@ -146,15 +172,23 @@ def random_map(rng):
             lines.append("%d;%d;x_text.afs" % (rng.randrange(221), rng.randrange(100)))
         else:
             count = rng.choice([3, 3, 3, 3, 3, 4, 5, 2, 1])
-            lines.append(",".join(random_field(rng, min(i, 3)) for i in range(count)))
+            lines.append(separator.join(random_field(rng, min(i, 3)) for i in range(count)))
     text = end.join(lines)
     ending = rng.random()
-    if ending < 0.7:
+    if ending < 0.6:
         text += end
-    elif ending < 0.8:
+    elif ending < 0.7:
         text += end + end
-    elif ending < 0.85:
+    elif ending < 0.75:
+        text += end + " \t" + end + "\x1a"
+    elif ending < 0.8:
         text += ',"open'
+    # As spreadsheets save them: with a byte-order mark, or as UTF-16.
+    encoding = rng.random()
+    if encoding < 0.05:
+        return b"\xef\xbb\xbf" + text.encode("latin-1")
+    if encoding < 0.1:
+        return text.encode("utf-16")
     return text.encode("latin-1")
 
 
@@ -206,8 +240,9 @@ def check_case(tool, rng, work):
                            shallow=False), "backup differs"
         os.remove(os.path.join(work, BACKUP))
     if status == 3:
-        assert result.stderr.startswith(b"map line "), result.stderr
-        assert result.stderr.count(b"\n") == 1, result.stderr
+        told = result.stderr.decode("utf-8")
+        assert told.startswith("Importaci\u00f3n detenida en la l\u00ednea "), told
+        assert told.count("\n") == 2, told
     return status
 
 

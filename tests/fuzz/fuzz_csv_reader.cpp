@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +112,7 @@ class rule_reader {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     rule_reader rules(text);
-    std::istringstream in(text);
+    tarvolo::string_source in(text);
     csv_reader reader(in);
     std::vector<std::string> fields;
     std::size_t line = 0;

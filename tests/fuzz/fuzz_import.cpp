@@ -8,7 +8,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -121,16 +120,72 @@ void put16(std::string& bytes, std::uint64_t pos, long long value) {
     bytes[pos + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
+void append_utf8(std::string& text, std::uint32_t c) {
+    const auto byte = [&text](std::uint32_t b) { text += static_cast<char>(b); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F));
+    }
+}
+
+// The model's own reading of the map's text: a UTF-8 mark dropped, UTF-16
+// with its mark decoded (unpaired halves and a last odd byte as U+FFFD).
+std::string text_of(const std::string& map) {
+    if (map.rfind("\xEF\xBB\xBF", 0) == 0) {
+        return map.substr(3);
+    }
+    const bool little = map.rfind("\xFF\xFE", 0) == 0;
+    if (!little && map.rfind("\xFE\xFF", 0) != 0) {
+        return map;
+    }
+    std::vector<std::uint32_t> units;
+    for (std::size_t i = 2; i + 1 < map.size(); i += 2) {
+        const auto a = static_cast<std::uint8_t>(map[i]);
+        const auto b = static_cast<std::uint8_t>(map[i + 1]);
+        units.push_back(little ? a | (b << 8) : (a << 8) | b);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        const bool next_low =
+            i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (high && next_low) {
+            append_utf8(text, 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00));
+        } else {
+            append_utf8(text, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u);
+        }
+    }
+    if (map.size() % 2 == 1) {
+        append_utf8(text, 0xFFFD);
+    }
+    return text;
+}
+
 // What the import must leave in the window: rows applied in order up to the
 // first one it cannot use.
 std::string expected_window(const executable& exe, const std::string& map) {
     std::string window = exe.window;
     const bool whole_table = exe.size >= exe.window_start + guard + table_size;
-    std::istringstream in(map);
+    const std::string text = text_of(map);
+    string_source in(text);
     csv_reader reader(in);
     try {
-        if (!reader.next_row()) {
+        const auto header = reader.next_row();
+        if (!header) {
             return window;
+        }
+        if (header->fields.size() == 1) {
+            const std::string& h = header->fields[0];
+            reader.use_separator(h.find(';') != std::string::npos    ? ';'
+                                 : h.find('\t') != std::string::npos ? '\t'
+                                                                     : ',');
         }
         while (const auto row = reader.next_row()) {
             if (row->fields.size() < 3) {

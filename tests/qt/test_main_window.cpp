@@ -177,7 +177,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.backup_check(), 1);
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
-        QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: Mapa generado", "info: Mapa importado"}));
+        const std::string here = (dir.path() / "").u8string();
+        QCOMPARE(qt_list(dialogs.boxes),
+                 qt_list({"info: Mapa generado\n" + here + "Tarvolo chants map.csv",
+                          imported_box(1) + "\nCopia de seguridad: " + here + "Tarvolo.bak"}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title), QString("Select a CSV file"));
         QVERIFY(read_file("Tarvolo.bak") == original);
         const chant_table table =
@@ -186,10 +189,12 @@ class MainWindowTest : public QObject {
         QVERIFY(table[4] == sample_entry(4));
     }
 
-    void malformed_map_shows_no_box_and_keeps_the_state() {
+    // A row that stops the import is told in a box; the window keeps its
+    // state and goes on.
+    void stopped_import_is_told_and_keeps_the_state() {
         scratch_dir dir;
         make_executable("Tarvolo.exe");
-        write_file("bad.csv", "Team ID,BIN ID,AFS FILE\r\n3,65536,\r\n");
+        write_file("bad.csv", "Team ID,BIN ID,AFS FILE\r\n3,77,\r\n3,65536,\r\n4,1,\r\n");
         recording_dialogs dialogs;
         dialogs.answers = {"Tarvolo.exe", "bad.csv"};
         main_window window(dialogs);
@@ -199,9 +204,11 @@ class MainWindowTest : public QObject {
 
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
-        QVERIFY(dialogs.boxes.empty());
-        QCOMPARE(qt_list(dialogs.diagnostics),
-                 qt_list({"map line 2: BIN ID \"65536\" is outside 0-65535"}));
+        QCOMPARE(qt_list(dialogs.boxes),
+                 qt_list({"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: BIN ID "
+                          "\"65536\" est\u00e1 fuera de 0-65535\nSe aplic\u00f3 la fila "
+                          "anterior; esta fila y la siguiente no se aplicaron."}));
+        QVERIFY(dialogs.diagnostics.empty());
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
         QCOMPARE(window.backup_check(), 1);
         QVERIFY(window.isVisible());

@@ -10,13 +10,14 @@
 #include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/cli/console_dialogs.hpp"
 #include "tarvolo/map/archive_labels.hpp"
 #include "tarvolo/version.hpp"
 
 namespace tarvolo {
 
 namespace {
+
+constexpr const char* program = "tarvolo-chants";
 
 constexpr const char* usage_text =
     "Usage:\n"
@@ -34,9 +35,11 @@ constexpr const char* help_text =
     "    --backup          first copy EXE to \"<name>.bak\" in the current directory\n"
     "  diff EXE MAP        list what importing MAP would change in EXE; writes nothing\n"
     "  --                  ends the options: a file name after it may start with -\n"
+    "  -h, --help          show this help\n"
+    "  -V, --version       show the version\n"
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 malformed chants map data.\n";
+    "3 a row of the chants map stopped the import.\n";
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
@@ -44,38 +47,14 @@ bool is(const argument& arg, std::string_view option) {
                       [](auto a, char b) { return a == static_cast<decltype(a)>(b); });
 }
 
-struct command {
-    argument name;
+std::string shown(const argument& arg) {
+    return std::filesystem::path(arg).u8string();
+}
+
+struct invocation {
     bool backup = false;
     std::vector<std::filesystem::path> files;
 };
-
-std::optional<command> parse(const std::vector<argument>& args) {
-    if (args.empty()) {
-        return std::nullopt;
-    }
-    command parsed;
-    parsed.name = args.front();
-    bool options_ended = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (options_ended) {
-            parsed.files.emplace_back(args[i]);
-        } else if (is(args[i], "--")) {
-            options_ended = true;
-        } else if (is(args[i], "--backup") && is(parsed.name, "import")) {
-            parsed.backup = true;
-        } else if (!args[i].empty() && args[i].front() == '-' && args[i].size() > 1) {
-            return std::nullopt;
-        } else {
-            parsed.files.emplace_back(args[i]);
-        }
-    }
-    const std::size_t wanted = is(parsed.name, "export") ? 1 : 2;
-    if (parsed.files.size() != wanted || parsed.files.front().empty()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
 
 std::string describe(const chant_entry& entry) {
     const std::string_view label = archive_label(entry.archive_index);
@@ -90,60 +69,126 @@ int exit_status_for(const outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
     }
-    return ended.what == result::malformed_map ? exit_status::malformed_map
-                                               : exit_status::io_failure;
+    return ended.what == result::import_stopped ? exit_status::malformed_map
+                                                : exit_status::io_failure;
+}
+
+// The window's box, as lines: on standard output for a success, on standard
+// error otherwise.
+int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
+    const message told = message_for(ended);
+    if (told.shown_as != message::kind::none) {
+        (ended.succeeded() ? out : err) << told.text << '\n';
+    }
+    return exit_status_for(ended);
+}
+
+int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
+    return tell(export_map(call.files[0]), out, err);
+}
+
+int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
+    return tell(import_rows(call.files[0], call.backup, call.files[1]), out, err);
 }
 
 // The changes first, as far as the import would get, then how it ended.
-int show_preview(const command& cmd, std::ostream& out, std::ostream& err) {
-    const import_preview preview = preview_import(cmd.files[0], cmd.files[1]);
+int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
+    const import_preview preview = preview_import(call.files[0], call.files[1]);
     for (const entry_change& change : preview.changes) {
         out << "Team ID " << change.team.value() << ": " << describe(change.before) << " -> "
             << describe(change.after) << '\n';
     }
     if (preview.ended.succeeded()) {
         out << texts::entries_would_change(preview.changes.size()) << '\n';
-    } else {
-        err << message_for(preview.ended).text << '\n';
     }
-    return exit_status_for(preview.ended);
+    return tell(preview.ended, out, err);
 }
 
-int run_operation(const command& cmd, std::ostream& out, std::ostream& err) {
-    if (is(cmd.name, "diff")) {
-        return show_preview(cmd, out, err);
+struct command {
+    const char* name;
+    const char* files;  // as the usage names them
+    std::size_t file_count;
+    bool takes_backup;
+    int (*run)(const invocation&, std::ostream&, std::ostream&);
+};
+
+constexpr command commands[] = {
+    {"export", "EXE", 1, false, run_export},
+    {"import", "EXE MAP", 2, true, run_import},
+    {"diff", "EXE MAP", 2, false, run_diff},
+};
+
+// What was wrong with the command line, or nothing.
+std::optional<std::string> parse(const command& cmd, const std::vector<argument>& args,
+                                 invocation& call) {
+    bool options_ended = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!options_ended && is(args[i], "--")) {
+            options_ended = true;
+        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_backup) {
+            call.backup = true;
+        } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
+            return "unknown option \"" + shown(args[i]) + "\" for " + cmd.name;
+        } else if (args[i].empty()) {
+            return "an empty file name";
+        } else {
+            call.files.emplace_back(args[i]);
+        }
     }
-    console_dialogs dialogs(out, err,
-                            cmd.files.size() > 1 ? cmd.files[1] : std::filesystem::path());
-    const outcome ended = is(cmd.name, "export") ? create_map(cmd.files[0], dialogs)
-                                                 : import_map(cmd.files[0], cmd.backup, dialogs);
-    return exit_status_for(ended);
+    if (call.files.size() != cmd.file_count) {
+        return std::string(cmd.name) + " takes " + cmd.files + ", not " +
+               std::to_string(call.files.size()) +
+               (call.files.size() == 1 ? " file name" : " file names");
+    }
+    return std::nullopt;
+}
+
+int usage_error(const std::string& what, std::ostream& err) {
+    err << program << ": " << what << '\n'
+        << "Try '" << program << " --help' for more information.\n";
+    return exit_status::bad_usage;
 }
 
 }  // namespace
 
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && is(args[0], "--help")) {
+    if (args.size() == 1 && (is(args[0], "--help") || is(args[0], "-h"))) {
         out << help_text << '\n' << usage_text;
         return exit_status::success;
     }
-    if (args.size() == 1 && is(args[0], "--version")) {
-        out << "tarvolo-chants " << release::version << '\n';
+    if (args.size() == 1 && (is(args[0], "--version") || is(args[0], "-V"))) {
+        out << program << ' ' << release::version << '\n';
         return exit_status::success;
     }
-    const std::optional<command> cmd = parse(args);
-    const bool known =
-        cmd && (is(cmd->name, "export") || is(cmd->name, "import") || is(cmd->name, "diff"));
-    if (!known) {
-        err << usage_text;
-        return exit_status::bad_usage;
+    if (args.empty()) {
+        return usage_error("no command given", err);
+    }
+    const auto found = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const command& c) { return is(args[0], c.name); });
+    if (found == std::end(commands)) {
+        return usage_error("unknown command \"" + shown(args[0]) + "\"", err);
+    }
+    invocation call;
+    if (const std::optional<std::string> wrong = parse(*found, args, call)) {
+        return usage_error(*wrong, err);
     }
     try {
-        return run_operation(*cmd, out, err);
+        return found->run(call, out, err);
     } catch (const std::exception& e) {
-        err << "tarvolo-chants: " << e.what() << '\n';
+        err << program << ": " << e.what() << '\n';
         return exit_status::io_failure;
     }
+}
+
+int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
+                  std::ostream& err, int status) {
+    out.flush();
+    if (!failed) {
+        return status;
+    }
+    err << failure_line(*failed) << '\n';
+    err.flush();
+    return exit_status::io_failure;
 }
 
 }  // namespace tarvolo

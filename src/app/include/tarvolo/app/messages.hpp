@@ -7,10 +7,10 @@
 
 namespace tarvolo {
 
-// What the user is told of an outcome: a box of one kind, or, for a
-// malformed map, a diagnostic line and no box.
+// What the user is told of an outcome: a box of one kind, or nothing (a
+// cancel, or a preview, whose front-end lists the changes itself).
 struct message {
-    enum class kind { information, error, diagnostic };
+    enum class kind { information, error, none };
     kind shown_as;
     std::string text;
 };

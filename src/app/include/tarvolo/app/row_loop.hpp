@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tarvolo/map/malformed_data.hpp"
 #include "tarvolo/map/map_rows.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -35,13 +36,21 @@ enum class rows_end { all_applied, map_unreadable, destination_failed, table_mis
 
 struct rows_result {
     rows_end end;
-    std::string diagnostic = {};                     // for malformed
-    std::optional<system::io_failure> failure = {};  // for the input/output failures
+    std::size_t rows_applied = 0;
+    // For malformed: the row that stopped the import, and how many rows
+    // stand after it (blank lines at the end not counted).
+    std::optional<malformed_data> stop = {};
+    std::size_t rows_left = 0;
+    char separator = ',';
+    // For the input/output failures.
+    std::optional<system::io_failure> failure = {};
 };
 
 // Applies the rows of the chants map at `map`, past its header, in file
 // order, until the first row that cannot be used; the rows before it stay
-// applied and nothing of that row is.
+// applied and nothing of that row is. Lines of nothing but blanks (or a
+// final Ctrl-Z) after the last row end the map; a blank line before further
+// rows stops the import there.
 rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination);
 
 }  // namespace tarvolo

@@ -5,9 +5,8 @@
 
 // Every text of the windows and their boxes, and the command-line tool's
 // lines that stand for them. The window and the boxes speak Spanish; the
-// file choosers and the chants map's columns speak English. (The map's line
-// diagnostics are made where the map is read; the command-line tool's usage
-// is its own.)
+// file choosers and the chants map's columns speak English. (The
+// command-line tool's usage, for people who type commands, is its own.)
 namespace tarvolo::texts {
 
 inline constexpr const char* app_name = "Tarvolo Chants Tool";
@@ -34,6 +33,57 @@ inline std::string executable_reading_failed(const std::string& file_name) {
 inline std::string entries_would_change(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry would change" : " entries would change");
 }
+
+// The lines that "Mapa generado" and "Mapa importado" add.
+inline std::string entries_changed(std::size_t count) {
+    if (count == 0) {
+        return "No cambi\u00f3 ninguna entrada";
+    }
+    return count == 1 ? "Cambi\u00f3 1 entrada"
+                      : "Cambiaron " + std::to_string(count) + " entradas";
+}
+inline constexpr const char* backup_at = "Copia de seguridad: ";
+
+// The box of an import that a map row stopped:
+//   Importaci\u00f3n detenida en la l\u00ednea 50 del mapa: BIN ID "70000" ...
+//   Se aplicaron las 48 filas anteriores; esta fila y las 172 siguientes no.
+inline std::string import_stopped_at(std::size_t line) {
+    return "Importaci\u00f3n detenida en la l\u00ednea " + std::to_string(line) + " del mapa: ";
+}
+inline std::string rows_above(std::size_t count) {
+    if (count == 0) {
+        return "No se aplic\u00f3 ninguna fila";
+    }
+    return count == 1 ? "Se aplic\u00f3 la fila anterior"
+                      : "Se aplicaron las " + std::to_string(count) + " filas anteriores";
+}
+inline std::string rows_below(std::size_t count) {
+    if (count == 0) {
+        return "; esta fila no se aplic\u00f3.";
+    }
+    return count == 1
+               ? "; esta fila y la siguiente no se aplicaron."
+               : "; esta fila y las " + std::to_string(count) + " siguientes no se aplicaron.";
+}
+namespace rows {
+inline constexpr const char* empty_map = "el mapa est\u00e1 vac\u00edo, no tiene fila de cabecera";
+inline std::string too_long(long long limit) {
+    return "la fila tiene m\u00e1s de " + std::to_string(limit) + " bytes";
+}
+inline constexpr const char* blank_line = "hay una l\u00ednea en blanco antes de otras filas";
+inline std::string too_few_fields(long long count, char separator) {
+    const std::string shown = separator == '\t' ? "tabulador" : std::string(1, separator);
+    return "la fila tiene " + std::to_string(count) + (count == 1 ? " campo" : " campos") +
+           " (separados por \u00ab" + shown + "\u00bb) y necesita Team ID, BIN ID y AFS FILE";
+}
+inline std::string not_a_number(const std::string& field, const std::string& text) {
+    return field + " \"" + text + "\" no es un n\u00famero entero";
+}
+inline std::string out_of_range(const std::string& field, const std::string& text,
+                                long long highest) {
+    return field + " \"" + text + "\" est\u00e1 fuera de 0-" + std::to_string(highest);
+}
+}  // namespace rows
 
 // The line an error box adds for the failure of a step on a file:
 //   no se pudo <step> "<file>": <cause>

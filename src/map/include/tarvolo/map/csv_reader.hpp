@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tarvolo/map/byte_source.hpp"
 
 namespace tarvolo {
 
@@ -16,7 +16,8 @@ struct csv_row {
 };
 
 // Reads CSV rows the way the common default dialect does: fields separated by
-// commas; a field may be quoted, and then holds commas, line breaks and
+// commas (or another separator); a field may be quoted, and then holds
+// separators, line breaks and
 // doubled quotes; blanks around a field belong to it; CR LF, LF or a lone CR
 // ends a row; a blank line is a row with no fields; the end of input inside
 // an open quoted field ends that field and its row.
@@ -29,11 +30,15 @@ class csv_reader {
   public:
     static constexpr std::size_t longest_row = 4096;
 
-    explicit csv_reader(std::istream& in) : in_(in) {}
+    explicit csv_reader(byte_source& in, char separator = ',');
 
-    // The next row, or nothing at the end of input. Throws io_failure when
-    // the stream cannot be read, malformed_data (naming the line) when the
-    // row is longer than `longest_row`.
+    // The separator of the rows still to be read.
+    void use_separator(char separator);
+    char separator() const { return separator_; }
+
+    // The next row, or nothing at the end of input. A failure of the source
+    // reaches the caller as it was thrown; malformed_data (naming the line)
+    // when the row is longer than `longest_row`.
     std::optional<csv_row> next_row();
 
   private:
@@ -47,8 +52,10 @@ class csv_reader {
     void finish_line_end(int c);
     void count_break_inside_quotes(int c);
 
-    std::istream& in_;
-    std::array<char, 4096> buffer_{};
+    byte_source& in_;
+    char separator_;
+    std::string stops_outside_quotes_;
+    std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t line_ = 1;

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <filesystem>
-#include <istream>
 #include <optional>
 
 #include "tarvolo/map/csv_reader.hpp"
-#include "tarvolo/system/file_input.hpp"
+#include "tarvolo/map/map_text.hpp"
 
 namespace tarvolo {
 
-// A chants map file, read row by row past its header row, whatever that
-// holds. Only a regular file is read. Throws io_failure when the map cannot
-// be opened or read, malformed_data when it is empty.
+// A chants map file, read row by row past its header row. Only a regular
+// file is read. Its separator is taken from the header row: a header with no
+// comma and a semicolon (as a spreadsheet with a European list separator
+// saves it), or else a tab, makes that character the separator of the whole
+// file; otherwise it is the comma. Throws system::io_failure when the map
+// cannot be opened or read, malformed_data when it is empty.
 class map_reader {
   public:
     explicit map_reader(const std::filesystem::path& map);
@@ -20,11 +22,14 @@ class map_reader {
 
     // The next row after the header, or nothing at the end of the map.
     std::optional<csv_row> next_row() { return reader_.next_row(); }
+    char separator() const { return reader_.separator(); }
 
   private:
-    system::file_input file_;
-    std::istream stream_;
+    map_text text_;
     csv_reader reader_;
 };
+
+// The separator that a header row, read with commas, shows.
+char separator_of_header(const csv_row& header);
 
 }  // namespace tarvolo

@@ -77,6 +77,8 @@ table_location locate_table(const system::file& exe);
 
 // The whole table through the open file, with the same rule for a short file.
 chant_table read_table(const system::file& exe, const table_location& table);
+// One entry through the open file, in one read of its four bytes.
+chant_entry read_entry(const system::file& exe, const table_location& table, team_id team);
 // The same from the file's path, through the file system.
 table_location locate_table(const std::filesystem::path& exe);
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
+
+#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
@@ -17,5 +20,11 @@ inline constexpr int malformed_map = 3;
 
 // Runs the command-line tool on its arguments (without the program's name).
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err);
+
+// Flushes standard output; when writing it failed (a full disk, a closed
+// pipe), says so on standard error and gives the input/output status in
+// place of `status`.
+int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
+                  std::ostream& err, int status);
 
 }  // namespace tarvolo

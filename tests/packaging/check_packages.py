@@ -159,6 +159,25 @@ class DebianPackage(unittest.TestCase):
         result = run(self.tree / "usr/bin/tarvolo-chants", "--version")
         self.assertEqual((result.returncode, result.stdout), (0, f"tarvolo-chants {VERSION}\n"))
 
+    def test_window_class_matches_the_desktop_entry(self):
+        """A dock groups the window with its launcher by its WM_CLASS."""
+        entry = (self.tree / f"usr/share/applications/{APP_ID}.desktop").read_text()
+        wanted = re.search(r"(?m)^StartupWMClass=(.+)$", entry).group(1)
+        process = subprocess.Popen(
+            [str(self.tree / "usr/bin/tarvolo-chants-tool")],
+            env={**os.environ, "QT_QPA_PLATFORM": "xcb"},
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            found = []
+            wait_for(lambda: found.extend(run("xdotool", "search", "--onlyvisible", "--name",
+                                              f"^{WINDOW_TITLE}$").stdout.split()) or found,
+                     60, "the window")
+            wm_class = run("xprop", "-id", found[0], "WM_CLASS").stdout
+        finally:
+            process.kill()
+            process.wait()
+        self.assertRegex(wm_class, r'WM_CLASS\(STRING\) = "[^"]*", "%s"' % re.escape(wanted))
+
     def test_extracted_window_starts_and_shows_its_icon(self):
         process = subprocess.Popen(
             [str(self.tree / "usr/bin/tarvolo-chants-tool")],

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -240,6 +242,87 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QCOMPARE(window.my_label()->text(), QString("C:\\games\\Tarvolo.exe"));
         QCOMPARE(window.my_label()->toolTip(), QString("C:\\games\\Tarvolo.exe"));
+    }
+
+    // A larger desktop font scales the window in proportion to the design's
+    // 9 points; every text stays whole, nothing overlaps, nothing leaves.
+    void every_widget_whole_at_the_desktops_font_data() {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << 9.0 << QSize(400, 200);
+        QTest::newRow("10 points") << 10.0 << QSize(444, 222);
+        QTest::newRow("16 points") << 16.0 << QSize(711, 356);
+    }
+
+    void every_widget_whole_at_the_desktops_font() {
+        QFETCH(qreal, points);
+        QFETCH(QSize, size);
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSizeF(points);
+        QApplication::setFont(larger);
+        recording_dialogs dialogs;
+        dialogs.answers = {"/home/ana/Juegos/Tarvolo.exe"};
+        main_window window(dialogs);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QApplication::setFont(before);
+
+        QCOMPARE(window.size(), size);
+        const qreal scale = size.width() / 400.0;
+        QCOMPARE(window.my_btn2()->pos(), QPoint(qRound(10 * scale), qRound(160 * scale)));
+        QCOMPARE(window.my_btn1()->pos(), QPoint(qRound(250 * scale), qRound(160 * scale)));
+        QCOMPARE(window.checkbox_backup()->pos(), QPoint(qRound(60 * scale), qRound(135 * scale)));
+        QCOMPARE(window.my_label()->pos(), QPoint(qRound(60 * scale), qRound(115 * scale)));
+        QList<QRect> placed;
+        for (QWidget* widget :
+             QList<QWidget*>{window.my_btn(), window.my_label(), window.checkbox_backup(),
+                             window.my_btn2(), window.my_btn1()}) {
+            const QRect area = widget->geometry();
+            QVERIFY2(window.rect().contains(area), qPrintable(widget->objectName()));
+            for (const QRect& other : placed) {
+                QVERIFY(!area.intersects(other));
+            }
+            placed << area;
+        }
+        for (QPushButton* button : {window.my_btn(), window.my_btn1(), window.my_btn2()}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room.width(),
+                     qPrintable(button->text()));
+        }
+        QCheckBox* box = window.checkbox_backup();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) <= room.width());
+    }
+
+    // The select button has the focus at start; Return presses the focused
+    // button, and the focus comes back to it after the chooser or the box.
+    void keyboard_presses_the_focused_button() {
+        scratch_dir dir;
+        recording_dialogs dialogs;
+        dialogs.answers = {"gone.exe"};
+        main_window window(dialogs);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), window.my_btn());
+        QTest::keyClick(window.my_btn(), Qt::Key_Return);
+        QCOMPARE(window.filename(), std::filesystem::path("gone.exe"));
+        QCOMPARE(QApplication::focusWidget(), window.my_btn());
+        window.my_btn1()->setFocus();
+        QTest::keyClick(window.my_btn1(), Qt::Key_Enter);
+        QTest::keyClick(window.my_btn1(), Qt::Key_Space);
+        QCOMPARE(dialogs.boxes.size(), size_t(2));
+        QCOMPARE(QApplication::focusWidget(), window.my_btn1());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
     }
 
     // The real box, closed by a timer once it is up.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,28 @@ namespace {
 
 using testing::recording_dialogs;
 
-// The window as its users know it at 96 DPI: a client area of 400 x 200
-// pixels, the select button centred, the other controls' top-left corners
-// here. Written out, not read from the code that places them.
-constexpr int window_width = 400;
-constexpr int window_height = 200;
-constexpr POINT path_label_at{60, 115};
-constexpr POINT backup_checkbox_at{60, 135};
-constexpr POINT import_button_at{10, 160};
-constexpr POINT export_button_at{250, 160};
+// The display's scale this run expects: LogPixels, which the test's runner
+// sets before it starts the program (96 when it says nothing).
+int expected_dpi() {
+    wchar_t value[16] = {};
+    return GetEnvironmentVariableW(L"TARVOLO_EXPECTED_DPI", value, 16) ? _wtoi(value) : 96;
+}
+
+// A length of the design in pixels at this run's scale.
+int px(int logical) {
+    return (logical * expected_dpi() + 48) / 96;
+}
+
+// The window as its users know it: a client area of 400 x 200 pixels at
+// 96 DPI, the select button centred, the other controls' top-left corners
+// here; at another DPI every length alike. Written out, not read from the
+// code that places them.
+const int window_width = px(400);
+const int window_height = px(200);
+const POINT path_label_at{px(60), px(115)};
+const POINT backup_checkbox_at{px(60), px(135)};
+const POINT import_button_at{px(10), px(160)};
+const POINT export_button_at{px(250), px(160)};
 
 std::wstring text_of(HWND window) {
     wchar_t text[512] = {};
@@ -109,11 +123,103 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
 
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                               expected_dpi());
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof(font),
                &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
+    EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight) << "the font of another scale";
+}
+
+// A key as the message loop hands it to the dialog keys: down, then up.
+void press(HWND window, WPARAM key) {
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG msg{GetFocus(), message, key, 0, 0, {}};
+        if (!IsDialogMessageW(window, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+TEST_F(Win32Window, StartsWithTheFocusOnTheSelectButton) {
+    EXPECT_EQ(GetFocus(), control(control_id::my_btn));
+}
+
+// Return and Space press the button that has the focus; the focus stays on
+// the button that opened a chooser or a box; Escape leaves the window open.
+TEST_F(Win32Window, KeysPressTheFocusedButton) {
+    dialogs_.answers = {L"C:\\Juegos\\Tarvolo.exe", L""};
+    press(window_.hwnd(), VK_RETURN);
+    EXPECT_EQ(window_.filename(), std::filesystem::path(L"C:\\Juegos\\Tarvolo.exe"));
+    EXPECT_EQ(GetFocus(), control(control_id::my_btn));
+    press(window_.hwnd(), VK_TAB);
+    EXPECT_EQ(GetFocus(), control(control_id::checkbox_backup));
+    press(window_.hwnd(), VK_SPACE);
+    EXPECT_EQ(window_.backup_check(), 1);
+    SetFocus(control(control_id::my_btn1));
+    press(window_.hwnd(), VK_SPACE);
+    press(window_.hwnd(), VK_RETURN);
+    EXPECT_EQ(dialogs_.boxes.size(), 2u) << "each key exports once";
+    EXPECT_EQ(GetFocus(), control(control_id::my_btn1));
+    press(window_.hwnd(), VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(window_.hwnd()));
+}
+
+// At every scale: the window is laid out for the display's DPI, every text
+// is whole inside its control, no two controls overlap, and nothing leaves
+// the client area.
+TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
+    EXPECT_EQ(window_.dpi(), static_cast<UINT>(expected_dpi()));
+    dialogs_.answers = {L"C:\\Juegos\\Tarvolo.exe"};
+    click(control_id::my_btn);
+    const RECT client{0, 0, window_width, window_height};
+    std::vector<RECT> placed;
+    for (int id : {control_id::my_btn, control_id::my_label, control_id::checkbox_backup,
+                   control_id::my_btn2, control_id::my_btn1}) {
+        HWND shown = control(id);
+        ASSERT_TRUE(shown) << id;
+        const RECT rect = client_rect_of(shown);
+        RECT inside{};
+        IntersectRect(&inside, &rect, &client);
+        EXPECT_TRUE(EqualRect(&inside, &rect)) << "control " << id << " leaves the window";
+        int room = rect.right - rect.left;
+        if (id == control_id::checkbox_backup) {
+            room -= GetSystemMetricsForDpi(SM_CXMENUCHECK, expected_dpi());
+        }
+        EXPECT_LE(text_extent(shown).cx, room) << "the text of control " << id << " is cut";
+        for (const RECT& other : placed) {
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &rect, &other)) << "control " << id << " overlaps";
+        }
+        placed.push_back(rect);
+    }
+}
+
+// Moved to a display of another scale, the window lays itself out again
+// there, at the size and place that Windows suggests.
+TEST_F(Win32Window, FollowsTheScaleOfTheDisplayItMovesTo) {
+    const UINT other = window_.dpi() == 144 ? 192 : 144;
+    RECT frame{0, 0, static_cast<LONG>(400 * other / 96), static_cast<LONG>(200 * other / 96)};
+    AdjustWindowRectExForDpi(&frame, GetWindowLongW(window_.hwnd(), GWL_STYLE), FALSE, 0, other);
+    RECT suggested{30, 40, 30 + frame.right - frame.left, 40 + frame.bottom - frame.top};
+    SendMessageW(window_.hwnd(), WM_DPICHANGED, MAKEWPARAM(other, other),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window_.dpi(), other);
+    RECT client;
+    GetClientRect(window_.hwnd(), &client);
+    EXPECT_EQ(client.right, static_cast<LONG>(400 * other / 96));
+    EXPECT_EQ(client.bottom, static_cast<LONG>(200 * other / 96));
+    const RECT export_button = client_rect_of(control(control_id::my_btn1));
+    EXPECT_EQ(export_button.left, static_cast<LONG>(250 * other / 96));
+    EXPECT_EQ(export_button.top, static_cast<LONG>(160 * other / 96));
+    EXPECT_LE(text_extent(control(control_id::my_btn1)).cx,
+              export_button.right - export_button.left);
+    RECT now;
+    GetWindowRect(window_.hwnd(), &now);
+    EXPECT_EQ(now.left, 30);
+    EXPECT_EQ(now.top, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,6 +335,8 @@ TEST(Win32WindowSystemBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, L"Tarvolo Chants Tool");
     EXPECT_EQ(seen.text, L"Seleccione primero el ejecutable de Tarvolo");
+    EXPECT_EQ(GetFocus(), GetDlgItem(window.hwnd(), control_id::my_btn1))
+        << "the focus comes back to the button that opened the box";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/main_window.hpp"
@@ -8,6 +11,12 @@
 #include "tarvolo/version.hpp"
 
 namespace {
+
+constexpr const char* help_text =
+    "Usage: tarvolo-chants-tool [--help | --version]\n"
+    "Opens the window of Tarvolo Chants Tool, which exports the chant table of the\n"
+    "Tarvolo executable to a chants map and imports an edited map back. The same\n"
+    "work from a terminal: tarvolo-chants --help.\n";
 
 // The sizes a title bar and a task switcher draw; the desktop's menus take
 // the larger ones from the installed icon theme.
@@ -19,10 +28,41 @@ QIcon program_icon() {
     return icon;
 }
 
+// Without a display Qt gives up with a core dump, after lines meant for
+// developers: the user gets one line and a failure status instead.
+void without_a_display(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "tarvolo-chants-tool: cannot show the window: no display "
+            "(is DISPLAY or WAYLAND_DISPLAY set?)\n",
+            stderr);
+        std::_Exit(1);
+    }
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) {
+        return;  // the platform plugin's own account of the same
+    }
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool asked_for(int argc, char** argv, const char* long_name, const char* short_name) {
+    return argc == 2 &&
+           (std::strcmp(argv[1], long_name) == 0 || std::strcmp(argv[1], short_name) == 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asked_for(argc, argv, "--help", "-h")) {
+        std::fputs(help_text, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (asked_for(argc, argv, "--version", "-V")) {
+        std::printf("tarvolo-chants-tool %s\n", tarvolo::release::version);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(without_a_display);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::texts::app_name));
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));

@@ -1,31 +1,38 @@
 #include "tarvolo/qt/main_window.hpp"
 
+#include <cmath>
+
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/path_text.hpp"
-#include "tarvolo/window/layout.hpp"
 
 namespace tarvolo {
 
 namespace {
 
-// At its natural size, narrowed where it would run past the window's edge.
-template <typename Widget>
-Widget* place(Widget* widget, layout::point at) {
-    widget->adjustSize();
-    widget->resize(layout::fitted_width(widget->width(), at.x), widget->height());
-    widget->move(at.x, at.y);
-    return widget;
-}
+// The font the design was drawn with: Qt's own default, 9 points.
+constexpr int reference_quarter_points = 9 * 4;
 
 }  // namespace
 
-main_window::main_window(user_dialogs& dialogs) : controller_(dialogs) {
+// A desktop font larger than the reference one scales the whole window with
+// it; a smaller one leaves the window as designed.
+layout::scale scale_for(const QFont& font) {
+    const int quarter_points =
+        font.pointSizeF() > 0
+            ? static_cast<int>(std::lround(font.pointSizeF() * 4))
+            : static_cast<int>(std::lround(font.pixelSize() * 0.75 * 4));  // at 96 DPI
+    return quarter_points > reference_quarter_points
+               ? layout::scale(quarter_points, reference_quarter_points)
+               : layout::scale();
+}
+
+main_window::main_window(user_dialogs& dialogs) : controller_(dialogs), scale_(scale_for(font())) {
     setWindowTitle(QString::fromUtf8(texts::app_name));
-    setFixedSize(layout::window_width, layout::window_height);
+    setFixedSize(scale_.of(layout::window_width), scale_.of(layout::window_height));
 
     my_btn_ = new QPushButton(QString::fromUtf8(texts::select_exe_button), this);
     my_btn_->adjustSize();
-    const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height());
+    const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height(), scale_);
     my_btn_->move(centre.x, centre.y);
     checkbox_backup_ = place(new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this),
                              layout::backup_checkbox);
@@ -35,18 +42,56 @@ main_window::main_window(user_dialogs& dialogs) : controller_(dialogs) {
                      layout::export_button);
     my_label_ = place(new QLabel(this), layout::path_label);
     my_label_->hide();
+    setTabOrder(my_btn_, checkbox_backup_);
+    setTabOrder(checkbox_backup_, my_btn2_);
+    setTabOrder(my_btn2_, my_btn1_);
+    for (QPushButton* button : {my_btn_, my_btn1_, my_btn2_}) {
+        button->installEventFilter(this);
+    }
+    my_btn_->setFocus();
 
     connect(my_btn_, &QPushButton::clicked, this, [this] { search_exe(); });
-    connect(my_btn1_, &QPushButton::clicked, this, [this] { controller_.create_map(); });
-    connect(my_btn2_, &QPushButton::clicked, this, [this] { controller_.import_map(); });
+    connect(my_btn1_, &QPushButton::clicked, this,
+            [this] { run_from(my_btn1_, [this] { controller_.create_map(); }); });
+    connect(my_btn2_, &QPushButton::clicked, this,
+            [this] { run_from(my_btn2_, [this] { controller_.import_map(); }); });
     connect(checkbox_backup_, &QCheckBox::toggled, this,
             [this](bool checked) { controller_.set_backup_check(checked ? 1 : 0); });
+}
+
+// At its natural size, narrowed where it would run past the window's edge.
+template <typename Widget>
+Widget* main_window::place(Widget* widget, layout::point at) {
+    const layout::point where = scale_.of(at);
+    widget->adjustSize();
+    widget->resize(layout::fitted_width(widget->width(), where.x, scale_), widget->height());
+    widget->move(where.x, where.y);
+    return widget;
+}
+
+// Return (and Enter) press the focused button, as Space does.
+bool main_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The focus comes back to the button that opened a chooser or a box.
+void main_window::run_from(QPushButton* button, const std::function<void()>& action) {
+    action();
+    button->setFocus();
 }
 
 void main_window::search_exe() {
     delete my_label_;
     my_label_ = nullptr;
-    controller_.search_exe();
+    run_from(my_btn_, [this] { controller_.search_exe(); });
     show_path(controller_.filename());
 }
 
@@ -55,7 +100,7 @@ void main_window::search_exe() {
 void main_window::show_path(const std::filesystem::path& path) {
     const QString full = to_qstring(path);
     my_label_ = new QLabel(this);
-    const int widest = layout::widest_at(layout::path_label.x);
+    const int widest = layout::widest_at(scale_.of(layout::path_label.x), scale_);
     my_label_->setText(my_label_->fontMetrics().elidedText(full, Qt::ElideMiddle, widest));
     my_label_->setToolTip(full);
     place(my_label_, layout::path_label);

@@ -6,7 +6,6 @@
 
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/win32/wide_text.hpp"
-#include "tarvolo/window/layout.hpp"
 
 namespace tarvolo {
 
@@ -15,7 +14,8 @@ namespace {
 constexpr wchar_t window_class[] = L"TarvoloChantsToolWindow";
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// Space around a push button's text, and between a check box's mark and text.
+// Space around a push button's text, and between a check box's mark and its
+// text, in logical units.
 constexpr int button_padding_x = 10;
 constexpr int button_padding_y = 5;
 constexpr int check_gap = 4;
@@ -41,13 +41,21 @@ void register_class(HINSTANCE instance, WNDPROC proc) {
     RegisterClassExW(&wc);  // fails harmlessly when already registered
 }
 
-HFONT message_font() {
+// The system's message font at the window's DPI.
+HFONT message_font(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
     return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+std::wstring text_of(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 }  // namespace
@@ -57,19 +65,16 @@ win32_main_window::win32_main_window(HINSTANCE instance, user_dialogs& dialogs)
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     register_class(instance_, &win32_main_window::window_proc);
-    RECT frame{0, 0, layout::window_width, layout::window_height};
-    AdjustWindowRectEx(&frame, window_style, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, window_class, to_wide(texts::app_name).c_str(), window_style,
-                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+    // Its size comes once the window knows the DPI of its display.
+    CreateWindowExW(0, window_class, to_wide(texts::app_name).c_str(), window_style, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
 }
 
 win32_main_window::~win32_main_window() {
-    if (tooltip_) {
-        DestroyWindow(tooltip_);
-    }
     if (hwnd_) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        // Its controls and its tooltip go with it. The program is ending
+        // already: no quit message is left for the thread's next loop.
+        ended_by_owner_ = true;
         DestroyWindow(hwnd_);
     }
     if (font_) {
@@ -86,6 +91,14 @@ LRESULT CALLBACK win32_main_window::window_proc(HWND hwnd, UINT message, WPARAM 
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<win32_main_window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && self) {
+        // The last message the window gets: from here on it is gone.
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        self->my_btn_ = self->my_btn1_ = self->my_btn2_ = nullptr;
+        self->checkbox_backup_ = self->my_label_ = self->tooltip_ = self->focus_ = nullptr;
+        return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
     return self ? self->handle(message, wparam, lparam)
                 : DefWindowProcW(hwnd, message, wparam, lparam);
 }
@@ -93,7 +106,24 @@ LRESULT CALLBACK win32_main_window::window_proc(HWND hwnd, UINT message, WPARAM 
 LRESULT win32_main_window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE:
+            dpi_ = GetDpiForWindow(hwnd_);
             create_controls();
+            lay_out(nullptr);
+            SetFocus(my_btn_);
+            return 0;
+        case WM_ACTIVATE:
+            // The focus leaves with the window and comes back where it was
+            // (the select button at first), as in a dialog.
+            if (LOWORD(wparam) == WA_INACTIVE) {
+                HWND focused = GetFocus();
+                focus_ = focused && IsChild(hwnd_, focused) ? focused : focus_;
+            } else {
+                SetFocus(focus_ ? focus_ : my_btn_);
+            }
+            return 0;
+        case WM_DPICHANGED:
+            dpi_ = HIWORD(wparam);
+            lay_out(reinterpret_cast<const RECT*>(lparam));
             return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == BN_CLICKED) {
@@ -102,11 +132,111 @@ LRESULT win32_main_window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             break;
         case WM_DESTROY:
-            hwnd_ = nullptr;
-            PostQuitMessage(0);
+            if (!ended_by_owner_) {
+                PostQuitMessage(0);  // the user closed it
+            }
             return 0;
     }
     return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void win32_main_window::clicked(int id) {
+    switch (id) {
+        case IDOK: {
+            // Return, as the dialog keys send it: it presses the focused button.
+            HWND focused = GetFocus();
+            if (focused == my_btn_ || focused == my_btn1_ || focused == my_btn2_) {
+                SendMessageW(focused, BM_CLICK, 0, 0);
+            }
+            return;
+        }
+        case IDCANCEL:  // Escape: the main window stays
+            return;
+        case control_id::my_btn:
+            search_exe();
+            break;
+        case control_id::my_btn1:
+            controller_.create_map();
+            break;
+        case control_id::my_btn2:
+            controller_.import_map();
+            break;
+        case control_id::checkbox_backup:
+            controller_.set_backup_check(
+                SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+            return;
+        default:
+            return;
+    }
+    // The focus comes back to the button that opened a chooser or a box.
+    if (hwnd_) {
+        focus_ = GetDlgItem(hwnd_, id);
+        SetFocus(focus_);
+    }
+}
+
+void win32_main_window::create_controls() {
+    auto add = [this](const char* text, DWORD style, int id) {
+        return CreateWindowExW(
+            0, L"BUTTON", to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0,
+            0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    };
+    my_btn_ = add(texts::select_exe_button, BS_PUSHBUTTON, control_id::my_btn);
+    checkbox_backup_ = add(texts::backup_checkbox, BS_AUTOCHECKBOX, control_id::checkbox_backup);
+    my_btn2_ = add(texts::import_button, BS_PUSHBUTTON, control_id::my_btn2);
+    my_btn1_ = add(texts::export_button, BS_PUSHBUTTON, control_id::my_btn1);
+    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                               hwnd_, nullptr, instance_, nullptr);
+}
+
+// Sizes the window and places every control for the window's DPI: the
+// client area is the design's 400 x 200 at that scale, and each control
+// takes its natural size in the message font of that DPI.
+void win32_main_window::lay_out(const RECT* suggested) {
+    HFONT previous = font_;
+    font_ = message_font(dpi_);
+    for (HWND control : {my_btn_, checkbox_backup_, my_btn2_, my_btn1_, my_label_}) {
+        if (control) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        }
+    }
+    if (previous) {
+        DeleteObject(previous);
+    }
+    RECT frame{0, 0, scale().of(layout::window_width), scale().of(layout::window_height)};
+    AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi_);
+    RECT now{};
+    GetWindowRect(hwnd_, &now);
+    const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame Windows draws may differ from the one reckoned for this DPI
+    // (a caption still at the DPI of the display it came from): the client
+    // area, not the frame, must have the design's size.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int wider = scale().of(layout::window_width) - client.right;
+    const int taller = scale().of(layout::window_height) - client.bottom;
+    if (wider != 0 || taller != 0) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left + wider,
+                     frame.bottom - frame.top + taller, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+
+    const SIZE select = button_size(my_btn_);
+    place(my_btn_, layout::centred(select.cx, select.cy, scale()), select);
+    place(checkbox_backup_, scale().of(layout::backup_checkbox), checkbox_size(checkbox_backup_));
+    place(my_btn2_, scale().of(layout::import_button), button_size(my_btn2_));
+    place(my_btn1_, scale().of(layout::export_button), button_size(my_btn1_));
+    if (my_label_) {
+        place(my_label_, scale().of(layout::path_label), text_size(text_of(my_label_)));
+    }
+}
+
+// Every control ends inside the window: one wider than the room left of its
+// left edge is narrowed to it.
+void win32_main_window::place(HWND control, layout::point at, SIZE size) {
+    SetWindowPos(control, nullptr, at.x, at.y, layout::fitted_width(size.cx, at.x, scale()),
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE win32_main_window::text_size(const std::wstring& text) const {
@@ -124,66 +254,15 @@ SIZE win32_main_window::text_size(const std::wstring& text) const {
     return size;
 }
 
-SIZE win32_main_window::button_size(const std::wstring& text) const {
-    const SIZE size = text_size(text);
-    return {size.cx + 2 * button_padding_x, size.cy + 2 * button_padding_y};
+SIZE win32_main_window::button_size(HWND button) const {
+    const SIZE size = text_size(text_of(button));
+    return {size.cx + 2 * scale().of(button_padding_x), size.cy + 2 * scale().of(button_padding_y)};
 }
 
-SIZE win32_main_window::checkbox_size(const std::wstring& text) const {
-    const SIZE size = text_size(text);
-    const int mark = GetSystemMetrics(SM_CXMENUCHECK);
-    return {mark + check_gap + size.cx, std::max<LONG>(size.cy, mark) + 2};
-}
-
-// Every control ends inside the window: one wider than the room left of its
-// left edge is narrowed to it.
-HWND win32_main_window::add_control(const wchar_t* kind, const std::wstring& text, DWORD style,
-                                    int id, int x, int y, SIZE size) {
-    const int width = layout::fitted_width(size.cx, x);
-    HWND control = CreateWindowExW(
-        0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, size.cy, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    return control;
-}
-
-void win32_main_window::clicked(int id) {
-    switch (id) {
-        case control_id::my_btn:
-            search_exe();
-            break;
-        case control_id::my_btn1:
-            controller_.create_map();
-            break;
-        case control_id::my_btn2:
-            controller_.import_map();
-            break;
-        case control_id::checkbox_backup:
-            controller_.set_backup_check(
-                SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
-            break;
-    }
-}
-
-void win32_main_window::create_controls() {
-    font_ = message_font();
-    const std::wstring select = to_wide(texts::select_exe_button);
-    const SIZE select_size = button_size(select);
-    const layout::point centre = layout::centred(select_size.cx, select_size.cy);
-    add_control(L"BUTTON", select, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn, centre.x,
-                centre.y, select_size);
-    const std::wstring backup = to_wide(texts::backup_checkbox);
-    checkbox_backup_ =
-        add_control(L"BUTTON", backup, WS_TABSTOP | BS_AUTOCHECKBOX, control_id::checkbox_backup,
-                    layout::backup_checkbox.x, layout::backup_checkbox.y, checkbox_size(backup));
-    const std::wstring import_text = to_wide(texts::import_button);
-    add_control(L"BUTTON", import_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn2,
-                layout::import_button.x, layout::import_button.y, button_size(import_text));
-    const std::wstring export_text = to_wide(texts::export_button);
-    add_control(L"BUTTON", export_text, WS_TABSTOP | BS_PUSHBUTTON, control_id::my_btn1,
-                layout::export_button.x, layout::export_button.y, button_size(export_text));
-    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                               hwnd_, nullptr, instance_, nullptr);
+SIZE win32_main_window::checkbox_size(HWND box) const {
+    const SIZE size = text_size(text_of(box));
+    const int mark = GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi_);
+    return {mark + scale().of(check_gap) + size.cx, std::max<LONG>(size.cy, mark) + scale().of(2)};
 }
 
 // The tooltip's entry for the path label.
@@ -204,16 +283,22 @@ void win32_main_window::search_exe() {
         my_label_ = nullptr;
     }
     controller_.search_exe();
-    show_path(controller_.filename().wstring());
+    if (hwnd_) {
+        show_path(controller_.filename().wstring());
+    }
 }
 
 // A path too long for the window is drawn shortened in the middle
 // (SS_PATHELLIPSIS keeps the drive and the file name); the label keeps the
 // whole path as its text, and the tooltip shows it.
 void win32_main_window::show_path(const std::wstring& path) {
-    my_label_ = add_control(L"STATIC", path, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | SS_NOTIFY,
-                            control_id::my_label, layout::path_label.x, layout::path_label.y,
-                            text_size(path));
+    my_label_ = CreateWindowExW(
+        0, L"STATIC", path.c_str(),
+        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | SS_NOTIFY, 0, 0, 0, 0,
+        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id::my_label)), instance_,
+        nullptr);
+    SendMessageW(my_label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    place(my_label_, scale().of(layout::path_label), text_size(path));
     TTTOOLINFOW tool = path_tool();
     std::wstring text = path;
     tool.lpszText = text.data();

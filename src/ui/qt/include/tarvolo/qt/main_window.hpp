@@ -1,18 +1,24 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 
 #include "tarvolo/app/user_dialogs.hpp"
+#include "tarvolo/window/layout.hpp"
 #include "tarvolo/window/window_controller.hpp"
 
 namespace tarvolo {
 
 // The tool's one window in Qt: it builds the widgets where the layout puts
-// them and forwards their clicks to the controller.
+// them, at the scale of the desktop's font, and forwards their clicks to the
+// controller. The select button has the focus first; Return, Enter and
+// Space press the focused button.
 class main_window : public QWidget {
   public:
     explicit main_window(user_dialogs& dialogs);
@@ -25,17 +31,29 @@ class main_window : public QWidget {
     QPushButton* my_btn2() const { return my_btn2_; }
     QCheckBox* checkbox_backup() const { return checkbox_backup_; }
     QLabel* my_label() const { return my_label_; }
+    layout::scale scale() const { return scale_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    template <typename Widget>
+    Widget* place(Widget* widget, layout::point at);
+    void run_from(QPushButton* button, const std::function<void()>& action);
     void search_exe();
     void show_path(const std::filesystem::path& path);
 
     window_controller controller_;
+    layout::scale scale_;
     QPushButton* my_btn_ = nullptr;
     QPushButton* my_btn1_ = nullptr;
     QPushButton* my_btn2_ = nullptr;
     QCheckBox* checkbox_backup_ = nullptr;
     QLabel* my_label_ = nullptr;
 };
+
+// The window's scale for a desktop font: larger than the design's 9 points,
+// in proportion; otherwise none.
+layout::scale scale_for(const QFont& font);
 
 }  // namespace tarvolo

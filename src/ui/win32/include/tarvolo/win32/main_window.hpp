@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tarvolo/app/user_dialogs.hpp"
+#include "tarvolo/window/layout.hpp"
 #include "tarvolo/window/window_controller.hpp"
 
 namespace tarvolo {
@@ -22,8 +23,11 @@ inline constexpr int my_label = 105;
 }  // namespace control_id
 
 // The tool's one window in plain Win32: it builds the controls where the
-// layout puts them, in a client area that cannot be resized, and forwards
-// their clicks to the controller.
+// layout puts them, at the scale of the display it stands on (and again when
+// it moves to another), in a client area that cannot be resized, and
+// forwards their clicks to the controller. The keyboard works as in a
+// dialog: Tab moves, Return and Space press the button that has the focus,
+// Escape does nothing.
 class win32_main_window {
   public:
     win32_main_window(HINSTANCE instance, user_dialogs& dialogs);
@@ -36,28 +40,37 @@ class win32_main_window {
     HWND path_tooltip() const { return tooltip_; }
     const std::filesystem::path& filename() const { return controller_.filename(); }
     int backup_check() const { return controller_.backup_check(); }
+    // The dots per inch the window is laid out for.
+    UINT dpi() const { return dpi_; }
 
   private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void clicked(int id);
     void create_controls();
-    HWND add_control(const wchar_t* kind, const std::wstring& text, DWORD style, int id, int x,
-                     int y, SIZE size);
+    void lay_out(const RECT* suggested);
+    void place(HWND control, layout::point at, SIZE size);
     SIZE text_size(const std::wstring& text) const;
-    SIZE button_size(const std::wstring& text) const;
-    SIZE checkbox_size(const std::wstring& text) const;
+    SIZE button_size(HWND button) const;
+    SIZE checkbox_size(HWND box) const;
     void search_exe();
     void show_path(const std::wstring& path);
     TTTOOLINFOW path_tool() const;
+    layout::scale scale() const { return layout::scale(static_cast<int>(dpi_)); }
 
     HINSTANCE instance_;
     window_controller controller_;
     HWND hwnd_ = nullptr;
+    UINT dpi_ = 96;
     HFONT font_ = nullptr;
+    HWND my_btn_ = nullptr;
+    HWND my_btn1_ = nullptr;
+    HWND my_btn2_ = nullptr;
     HWND checkbox_backup_ = nullptr;
     HWND my_label_ = nullptr;
     HWND tooltip_ = nullptr;
+    HWND focus_ = nullptr;
+    bool ended_by_owner_ = false;
 };
 
 }  // namespace tarvolo

@@ -2,13 +2,34 @@
 
 #include <algorithm>
 
-// Where the widgets stand in the window, in pixels from the top-left corner
-// of its client area. Both windows and their tests read them here.
+// Where the widgets stand in the window. The design is in logical units:
+// pixels at 96 DPI with the reference font, from the top-left corner of the
+// client area. A window drawn at another scale (a display at 150 %, a larger
+// desktop font) multiplies every length alike, so the widgets, whose sizes
+// follow their font, keep their places against one another.
 namespace tarvolo::layout {
 
 struct point {
     int x;
     int y;
+};
+
+// `dots` device pixels for every `per` logical ones: 144 per 96 at 150 %.
+class scale {
+  public:
+    constexpr scale(int dots = 96, int per = 96)
+        : dots_(std::max(dots, 1)), per_(std::max(per, 1)) {}
+
+    constexpr int of(int logical) const { return (logical * dots_ + per_ / 2) / per_; }
+    constexpr point of(point logical) const { return {of(logical.x), of(logical.y)}; }
+
+    friend constexpr bool operator==(scale a, scale b) {
+        return a.dots_ * b.per_ == b.dots_ * a.per_;
+    }
+
+  private:
+    int dots_;
+    int per_;
 };
 
 inline constexpr int window_width = 400;
@@ -23,19 +44,20 @@ inline constexpr point export_button{250, 160};
 // A widget keeps this far from the window's right edge.
 inline constexpr int right_margin = 4;
 
-// The widest a widget starting at `x` may be and still end inside the window.
-constexpr int widest_at(int x) {
-    return window_width - right_margin - x;
+// The widest a widget starting at device `x` may be and still end inside
+// the window.
+constexpr int widest_at(int x, scale at = {}) {
+    return at.of(window_width) - at.of(right_margin) - x;
 }
 
 // A widget of its natural width, narrowed where it would run past the edge.
-constexpr int fitted_width(int natural_width, int x) {
-    return std::min(natural_width, widest_at(x));
+constexpr int fitted_width(int natural_width, int x, scale at = {}) {
+    return std::min(natural_width, widest_at(x, at));
 }
 
-// The top-left corner of a widget of this size centred in the window.
-constexpr point centred(int width, int height) {
-    return {(window_width - width) / 2, (window_height - height) / 2};
+// The top-left corner of a widget of this device size centred in the window.
+constexpr point centred(int width, int height, scale at = {}) {
+    return {(at.of(window_width) - width) / 2, (at.of(window_height) - height) / 2};
 }
 
 }  // namespace tarvolo::layout

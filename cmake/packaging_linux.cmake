@@ -46,7 +46,9 @@ add_dependencies(tarvolo_compressed_docs tarvolo_icons)
 install(FILES ${generated}/tarvolo-chants.1.gz ${generated}/tarvolo-chants-tool.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 configure_file(data/debian/copyright.in ${generated}/copyright @ONLY)
-install(FILES README.md LICENSE ${generated}/copyright ${generated}/changelog.gz
+# The user's README, not the one that says how to build the tool.
+configure_file(data/linux/README.in ${generated}/README @ONLY)
+install(FILES ${generated}/README LICENSE ${generated}/copyright ${generated}/changelog.gz
     DESTINATION ${doc_dir})
 
 set(CPACK_GENERATOR DEB)

@@ -26,6 +26,28 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME tarvolo-chants-tool.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT ${TARVOLO_HOMEPAGE})
 set(CPACK_NSIS_CONTACT ${TARVOLO_CONTACT})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN tarvolo-chants-tool.exe)
+
+# The installer's own pictures, drawn from the icon; its template (English
+# and Spanish pages, a last page that opens LEEME.txt) is cmake/NSIS.template.in.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+foreach(picture IN ITEMS side header)
+    set(svg ${PROJECT_SOURCE_DIR}/data/installer-${picture}.svg)
+    set(bmp ${generated}/installer-${picture}.bmp)
+    add_custom_command(OUTPUT ${bmp}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+        COMMAND ${RSVG_CONVERT} -o ${bmp}.png ${svg}
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/png_to_bmp.py ${bmp}.png ${bmp}
+        DEPENDS ${svg} ${TARVOLO_ICON_SVG} ${PROJECT_SOURCE_DIR}/cmake/png_to_bmp.py
+        COMMENT "Drawing the installer's ${picture} picture"
+        VERBATIM)
+    list(APPEND installer_pictures ${bmp})
+endforeach()
+add_custom_target(tarvolo_installer_pictures ALL DEPENDS ${installer_pictures})
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${generated}/installer-side.bmp)
+set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${generated}/installer-side.bmp)
+set(CPACK_NSIS_MUI_HEADERIMAGE ${generated}/installer-header.bmp)
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 # A 64-bit installer for 64-bit programs; it also runs where Windows (or Wine)
 # has no 32-bit layer.
 set(CPACK_NSIS_DEFINES "Unicode true\n  Target amd64-unicode")

@@ -1,6 +1,7 @@
 #include "tarvolo/cli/command_line.hpp"
 
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #ifndef _WIN32
@@ -357,6 +358,32 @@ TEST(CommandLineNonAsciiPaths, ExportImportAndBackup) {
     EXPECT_TRUE(read_file(std::filesystem::u8path(u8"Tarvolo \u00f1.bak")) == before);
     EXPECT_EQ(read_entry(exe, table_offset(exe), team(0)), (chant_entry{7, 3}));
     std::filesystem::current_path(dir.path());
+}
+
+// A game deep in folders: a path of more than 300 characters works, as the
+// programs' manifests declare.
+TEST(CommandLineLongPaths, ExportAndImportThroughAPathOf300Characters) {
+    scratch_dir dir;
+    std::filesystem::path folder = dir.path();
+    while (folder.native().size() < 300) {
+        folder /= std::string(40, 'c') + "arpeta";
+    }
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path exe = folder / "Tarvolo.exe";
+    make_executable(exe);
+    const std::filesystem::path map = folder / "edit.csv";
+    write_file(map, header + "3,77,x_text.afs\r\n");
+    EXPECT_GT(exe.native().size(), 300u);
+    EXPECT_EQ(run_command_line({std::filesystem::path("export").native(), exe.native()}, std::cout,
+                               std::cerr),
+              0);
+    EXPECT_TRUE(std::filesystem::exists("Tarvolo chants map.csv"));
+    EXPECT_EQ(
+        run_command_line({std::filesystem::path("import").native(),
+                          std::filesystem::path("--backup").native(), exe.native(), map.native()},
+                         std::cout, std::cerr),
+        0);
+    EXPECT_EQ(read_entry(exe, table_offset(exe), team(3)), (chant_entry{77, 3}));
 }
 
 #ifdef TARVOLO_CLI_PATH

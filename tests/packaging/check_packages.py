@@ -134,7 +134,7 @@ class DebianPackage(unittest.TestCase):
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
             "share/man/man1/tarvolo-chants.1.gz",
-            "share/doc/tarvolo-chants-tool/README.md",
+            "share/doc/tarvolo-chants-tool/README",
             "share/doc/tarvolo-chants-tool/LICENSE",
             "share/doc/tarvolo-chants-tool/copyright",
         ] + [f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 256)]
@@ -149,6 +149,12 @@ class DebianPackage(unittest.TestCase):
         ):
             result = run(*command)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_doc_folder_holds_the_users_readme(self):
+        readme = (self.tree / "usr/share/doc/tarvolo-chants-tool/README").read_text()
+        for phrase in ("Using the window", "The chants map", "Tarvolo.bak", '";"'):
+            self.assertIn(phrase, readme)
+        self.assertNotIn("scripts/dev", readme)
 
     def test_man_page_documents_commands_and_exit_statuses(self):
         page = run("gzip", "-dc", self.tree / "usr/share/man/man1/tarvolo-chants.1.gz").stdout
@@ -192,6 +198,20 @@ class WindowsZip(unittest.TestCase):
             names = sorted(archive.namelist())
         folder = f"tarvolo-chants-tool-{VERSION}-win64/"
         self.assertEqual(names, sorted(folder + name for name in WINDOWS_FILES))
+
+    def test_texts_tell_a_player_what_to_do(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            folder = f"tarvolo-chants-tool-{VERSION}-win64/"
+            # Words, whatever the line breaks between them.
+            leeme = " ".join(archive.read(folder + "LEEME.txt").decode("utf-8-sig").split())
+            readme = " ".join(archive.read(folder + "README.txt").decode("utf-8-sig").split())
+        for text, needed in ((leeme, ["Documentos\\Tarvolo Chants Tool", "Cierre el juego",
+                                      "Tarvolo.bak", "Ejecutar de todas formas", "cmd",
+                                      "punto y coma"]),
+                             (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
+                                       "Tarvolo.bak", "Run anyway", "cmd", '";"'])):
+            for phrase in needed:
+                self.assertIn(phrase, text)
 
     def test_texts_have_windows_line_ends(self):
         with zipfile.ZipFile(ZIP) as archive:
@@ -238,6 +258,18 @@ class WindowsPrograms(unittest.TestCase):
                 self.assertEqual(values.get("OriginalFilename"), name)
                 self.assertIn("Copyright", values.get("LegalCopyright", ""))
                 self.assertTrue(values.get("FileDescription"))
+
+    def test_each_carries_its_manifest(self):
+        for name in WINDOWS_PROGRAMS:
+            with self.subTest(program=name):
+                manifest = run("wrestool", "-x", "--raw", "--type=24", self.programs[name],
+                               text=False).stdout.decode("utf-8", errors="replace")
+                self.assertIn('level="asInvoker"', manifest)
+                self.assertRegex(manifest, r"<longPathAware[^>]*>true</longPathAware>")
+                self.assertIn(f'version="{VERSION}.0"', manifest)
+                window = name == "tarvolo-chants-tool.exe"
+                self.assertEqual("Microsoft.Windows.Common-Controls" in manifest, window)
+                self.assertEqual("PerMonitorV2" in manifest, window)
 
     def test_each_carries_the_icon_in_every_size(self):
         for name in WINDOWS_PROGRAMS:
@@ -297,6 +329,12 @@ class WindowsInstaller(unittest.TestCase):
         self.assertRegex(result.stdout, r"DisplayName\s+REG_SZ\s+Tarvolo Chants Tool")
         self.assertRegex(result.stdout, rf"DisplayVersion\s+REG_SZ\s+{re.escape(VERSION)}")
         self.assertRegex(result.stdout, r"UninstallString\s+REG_SZ\s+.*Uninstall\.exe")
+        # Numbers, as Apps & features reads them; the size in KiB.
+        self.assertRegex(result.stdout, r"NoModify\s+REG_DWORD\s+0x1\b")
+        self.assertRegex(result.stdout, r"NoRepair\s+REG_DWORD\s+0x1\b")
+        size = re.search(r"EstimatedSize\s+REG_DWORD\s+0x([0-9a-fA-F]+)", result.stdout)
+        self.assertTrue(size, result.stdout)
+        self.assertGreater(int(size.group(1), 16), 100)
 
     def test_5_installed_window_shows_its_icon(self):
         process = subprocess.Popen(
@@ -305,6 +343,12 @@ class WindowsInstaller(unittest.TestCase):
         assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
 
     def test_6_uninstaller_removes_the_programs(self):
+        # A map and a backup in the player's own folder stay.
+        players = next(self.prefix.glob("drive_c/users/*/Documents"))
+        mine = players / "Tarvolo Chants Tool"
+        mine.mkdir(exist_ok=True)
+        (mine / "Tarvolo chants map.csv").write_bytes(b"Team ID,BIN ID,AFS FILE\r\n")
+        (mine / "Tarvolo.bak").write_bytes(b"MZ")
         result = self.wine(self.install_dir / "Uninstall.exe", "/S")
         self.assertEqual(result.returncode, 0, result.stderr)
         # The uninstaller runs on from a copy of itself in the temporary folder.
@@ -312,6 +356,40 @@ class WindowsInstaller(unittest.TestCase):
                  60, "the programs to be removed")
         shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/Tarvolo*.lnk"))
         self.assertEqual(shortcuts, [])
+        self.assertTrue((mine / "Tarvolo chants map.csv").is_file())
+        self.assertTrue((mine / "Tarvolo.bak").is_file())
+
+
+class WindowsInstallerPages(unittest.TestCase):
+    """The installer speaks the player's language: Spanish where Windows
+    does, English elsewhere."""
+
+    def test_pages_in_the_players_language(self):
+        prefix = Path(tempfile.mkdtemp(prefix="wine-lang-"))
+        env = {**os.environ, "WINEPREFIX": str(prefix), "WINEDEBUG": "-all",
+               "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml="}
+        try:
+            run("wineboot", "--init", env=env)
+            for language, title in (("es_ES.UTF-8", "Instalaci\u00f3n de Tarvolo Chants Tool"),
+                                     ("en_US.UTF-8", "Tarvolo Chants Tool Setup")):
+                with self.subTest(language=language):
+                    spoken = {**env, "LANG": language, "LC_ALL": language}
+                    process = subprocess.Popen(["wine", str(SETUP)], env=spoken,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                    try:
+                        found = []
+                        wait_for(lambda: found.extend(run(
+                            "xdotool", "search", "--onlyvisible", "--name", "Tarvolo",
+                            env=spoken).stdout.split()) or found, 60, "the installer's window")
+                        names = [run("xdotool", "getwindowname", w, env=spoken).stdout.strip()
+                                 for w in found]
+                    finally:
+                        process.kill()
+                        run("wineserver", "-k", env=env)
+                    self.assertIn(title, names)
+        finally:
+            shutil.rmtree(prefix, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ set -e
 home="${PLAYER_HOME:?}"
 as_player() {
     runuser -u nobody -- env HOME="$home" WINEPREFIX="$home/prefix" WINEDEBUG=-all \
-        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
+        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" DISPLAY="$DISPLAY" LANG=C.UTF-8 TARVOLO_AS_PLAYER=1 "$@"
 }
 case "$1" in
 start)

@@ -10,7 +10,7 @@
 
 #include "tarvolo/app/create_map.hpp"
 #include "tarvolo/app/import_map.hpp"
-#include "tarvolo/map/file_names.hpp"
+#include "tarvolo/map/map_file_name.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace {

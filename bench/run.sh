@@ -2,22 +2,12 @@
 # Measures the tool side by side with its yardsticks and prints each goal's
 # ratio. Results (hyperfine's JSON and Markdown, Google Benchmark's JSON) go
 # to bench/results/.
-#   bench/run.sh
+#   scripts/dev bench     installs what building and measuring need, then runs this
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 results=$root/bench/results
 mkdir -p "$results"
-
-packages=(hyperfine time xvfb xdotool x11-utils)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target tarvolo-chants tarvolo-chants-tool bench_operations empty_qt_window

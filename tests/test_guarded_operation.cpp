@@ -43,13 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      throw io_failure(system::file_step::read, "map.csv",
                                                       system::failure_cause::other, "I/O error");
                                  },
-                                 "tarvolo-chants-tool: cannot read \"map.csv\": I/O error"},
-                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); },
-                                 "tarvolo-chants-tool: std::bad_alloc"},
-                      guard_case{"logic_error", [] { throw std::out_of_range("index"); },
-                                 "tarvolo-chants-tool: index"},
-                      guard_case{"not_an_exception", [] { throw 42; },
-                                 "tarvolo-chants-tool: unexpected failure"}),
+                                 "cannot read \"map.csv\": I/O error"},
+                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+                      guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index"},
+                      guard_case{"not_an_exception", [] { throw 42; }, "unexpected failure"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunGuardedQuietly, RunsTheOperationAndSaysNothing) {

@@ -19,7 +19,6 @@ namespace tarvolo::testing {
 // letter for letter, in test_messages.cpp.
 inline const std::string header = header_line();
 inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed;
-inline const std::string too_short_box = std::string("error: ") + texts::executable_too_short;
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {

@@ -78,7 +78,7 @@ TEST(WindowController, NothingThrownLeavesAnAction) {
     EXPECT_NO_THROW(controller.search_exe());
     EXPECT_NO_THROW(controller.import_map());
     EXPECT_EQ(dialogs.diagnostics.size(), 1u);
-    EXPECT_EQ(dialogs.diagnostics[0], "tarvolo-chants-tool: the chooser broke");
+    EXPECT_EQ(dialogs.diagnostics[0], "the chooser broke");
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include "tarvolo/app/backup.hpp"
 
-#include "tarvolo/map/file_names.hpp"
 #include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
-void make_backup(const std::filesystem::path& exe) {
+std::filesystem::path backup_file_name(const std::filesystem::path& exe) {
+    std::filesystem::path name = exe.stem();
+    name += ".bak";
+    return name;
+}
+
+std::filesystem::path make_backup(const std::filesystem::path& exe) {
     const std::filesystem::path backup = backup_file_name(exe);
     const system::file source = system::file::open_existing(exe, system::file::access::read);
     if (system::same_file(exe, backup)) {
@@ -21,6 +26,7 @@ void make_backup(const std::filesystem::path& exe) {
             system::copy_attributes(source, copy);
         },
         exe);
+    return backup;
 }
 
 }  // namespace tarvolo

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tarvolo/app/messages.hpp"
-#include "tarvolo/map/file_names.hpp"
+#include "tarvolo/map/map_file_name.hpp"
 #include "tarvolo/map/map_lines.hpp"
 #include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/file.hpp"

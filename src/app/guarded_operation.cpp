@@ -1,7 +1,6 @@
 #include "tarvolo/app/guarded_operation.hpp"
 
 #include <exception>
-#include <string>
 
 namespace tarvolo {
 
@@ -9,9 +8,9 @@ void run_guarded(const std::function<void()>& operation, user_dialogs& dialogs) 
     try {
         operation();
     } catch (const std::exception& e) {
-        dialogs.show_diagnostic(std::string("tarvolo-chants-tool: ") + e.what());
+        dialogs.show_diagnostic(e.what());
     } catch (...) {
-        dialogs.show_diagnostic("tarvolo-chants-tool: unexpected failure");
+        dialogs.show_diagnostic("unexpected failure");
     }
 }
 

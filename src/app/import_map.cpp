@@ -4,7 +4,6 @@
 #include "tarvolo/app/executable_destination.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/row_loop.hpp"
-#include "tarvolo/map/file_names.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
@@ -28,8 +27,7 @@ outcome import_rows(const std::filesystem::path& exe, bool backup,
     std::filesystem::path backup_made;
     if (backup) {
         try {
-            make_backup(exe);
-            backup_made = std::filesystem::absolute(backup_file_name(exe));
+            backup_made = std::filesystem::absolute(make_backup(exe));
         } catch (const system::io_failure& e) {
             return ended_by(exe, result::map_reading_failed, e);
         }

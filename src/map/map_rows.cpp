@@ -56,19 +56,20 @@ const std::string& field_of(const csv_row& row, std::size_t index) {
     return row.fields[index];
 }
 
-long long number_in_range(const csv_row& row, std::size_t index, const char* name,
-                          long long highest) {
+long long whole_number(const csv_row& row, std::size_t index, const char* name) {
     const std::string& text = field_of(row, index);
     const std::optional<long long> value = parse_whole_number(text);
     if (!value) {
         throw malformed_data(row.line, malformed_data::problem::not_a_number, 0, name,
                              printable(text));
     }
-    if (*value < 0 || *value > highest) {
-        throw malformed_data(row.line, malformed_data::problem::out_of_range, highest, name,
-                             printable(text));
-    }
     return *value;
+}
+
+[[noreturn]] void throw_out_of_range(const csv_row& row, std::size_t index, const char* name,
+                                     long long highest) {
+    throw malformed_data(row.line, malformed_data::problem::out_of_range, highest, name,
+                         printable(row.fields[index]));
 }
 
 }  // namespace
@@ -104,9 +105,15 @@ std::uint16_t archive_index_of_row(const csv_row& row) {
 }
 
 map_entry entry_of_row(const csv_row& row, std::uint16_t archive_index) {
-    const long long team = number_in_range(row, 0, "Team ID", last_team_id);
-    const auto bin_id = static_cast<std::uint16_t>(number_in_range(row, 1, "BIN ID", 0xFFFF));
-    return {*team_id::from(team), {bin_id, archive_index}};
+    const std::optional<team_id> team = team_id::from(whole_number(row, 0, "Team ID"));
+    if (!team) {
+        throw_out_of_range(row, 0, "Team ID", last_team_id);
+    }
+    const long long bin_id = whole_number(row, 1, "BIN ID");
+    if (bin_id < 0 || bin_id > 0xFFFF) {
+        throw_out_of_range(row, 1, "BIN ID", 0xFFFF);
+    }
+    return {*team, {static_cast<std::uint16_t>(bin_id), archive_index}};
 }
 
 void throw_empty_map() {

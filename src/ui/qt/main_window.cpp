@@ -56,7 +56,7 @@ main_window::main_window(user_dialogs& dialogs) : controller_(dialogs), scale_(s
     connect(my_btn2_, &QPushButton::clicked, this,
             [this] { run_from(my_btn2_, [this] { controller_.import_map(); }); });
     connect(checkbox_backup_, &QCheckBox::toggled, this,
-            [this](bool checked) { controller_.set_backup_check(checked ? 1 : 0); });
+            [this](bool checked) { controller_.set_backup_check(checked); });
 }
 
 // At its natural size, narrowed where it would run past the window's edge.

@@ -28,6 +28,7 @@ void qt_dialogs::show_error(const std::string& text) {
 }
 
 void qt_dialogs::show_diagnostic(const std::string& text) {
+    std::cerr << "tarvolo-chants-tool: ";
     std::cerr << text << std::endl;
 }
 

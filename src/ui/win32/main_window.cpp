@@ -162,8 +162,8 @@ void win32_main_window::clicked(int id) {
             controller_.import_map();
             break;
         case control_id::checkbox_backup:
-            controller_.set_backup_check(
-                SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+            controller_.set_backup_check(SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) ==
+                                         BST_CHECKED);
             return;
         default:
             return;

@@ -26,7 +26,7 @@ void win32_dialogs::show_error(const std::string& text) {
 }
 
 void win32_dialogs::show_diagnostic(const std::string& text) {
-    OutputDebugStringW(to_wide(text + '\n').c_str());
+    OutputDebugStringW(to_wide("tarvolo-chants-tool: " + text + '\n').c_str());
 }
 
 std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {

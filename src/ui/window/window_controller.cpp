@@ -15,7 +15,7 @@ void window_controller::create_map() {
 }
 
 void window_controller::import_map() {
-    run_guarded([this] { tarvolo::import_map(filename_, backup_check_ == 1, dialogs_); }, dialogs_);
+    run_guarded([this] { tarvolo::import_map(filename_, backup_check_, dialogs_); }, dialogs_);
 }
 
 }  // namespace tarvolo

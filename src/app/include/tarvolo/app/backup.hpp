@@ -11,6 +11,11 @@ namespace tarvolo {
 // restores the file as it was. A backup name that is the executable itself
 // (by identity, whatever the spelling) is refused. On failure an older
 // backup is kept whole, and system::io_failure is thrown.
-void make_backup(const std::filesystem::path& exe);
+// Gives the backup's name.
+std::filesystem::path make_backup(const std::filesystem::path& exe);
+
+// The backup's name: the executable's stem + ".bak", relative, so the backup
+// lands in the working directory, not beside the executable.
+std::filesystem::path backup_file_name(const std::filesystem::path& exe);
 
 }  // namespace tarvolo

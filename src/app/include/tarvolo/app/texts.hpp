@@ -11,6 +11,14 @@ namespace tarvolo::texts {
 
 inline constexpr const char* app_name = "Tarvolo Chants Tool";
 
+// The file choosers: title, and the file-type filter's label and pattern.
+inline constexpr const char* executable_chooser_title = "Select a file";
+inline constexpr const char* executable_filter = "Tarvolo Executable";
+inline constexpr const char* executable_pattern = "*.exe";
+inline constexpr const char* map_chooser_title = "Select a CSV file";
+inline constexpr const char* map_filter = "CSV file";
+inline constexpr const char* map_pattern = "*.csv";
+
 inline constexpr const char* select_executable_first =
     "Seleccione primero el ejecutable de Tarvolo";
 inline constexpr const char* map_created = "Mapa generado";
@@ -20,12 +28,10 @@ inline constexpr const char* map_reading_failed = "Error al leer mapa";
 inline constexpr const char* executable_write_failed =
     "Error al escribir en Tarvolo.exe\n"
     "ejecute como administrador o revise los permisos";
-inline constexpr const char* executable_too_short =
-    "Error al escribir en Tarvolo.exe\n"
-    "el archivo es demasiado corto para contener la tabla de canticos";
-
 inline constexpr const char* table_missing_reason =
     "el archivo es demasiado corto para contener la tabla de canticos";
+inline const std::string executable_too_short =
+    std::string("Error al escribir en Tarvolo.exe\n") + table_missing_reason;
 // The preview only reads the executable, so its failures speak of reading.
 inline std::string executable_reading_failed(const std::string& file_name) {
     return "Error al leer " + file_name;

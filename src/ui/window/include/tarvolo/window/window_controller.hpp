@@ -20,13 +20,14 @@ class window_controller {
     void import_map();
 
     const std::filesystem::path& filename() const { return filename_; }
-    int backup_check() const { return backup_check_; }
-    void set_backup_check(int checked) { backup_check_ = checked ? 1 : 0; }
+    // 0 unticked, 1 ticked.
+    int backup_check() const { return backup_check_ ? 1 : 0; }
+    void set_backup_check(bool ticked) { backup_check_ = ticked; }
 
   private:
     user_dialogs& dialogs_;
     std::filesystem::path filename_;
-    int backup_check_ = 0;
+    bool backup_check_ = false;
 };
 
 }  // namespace tarvolo

@@ -13,7 +13,7 @@ struct to_dec_case {
 class ToDec : public ::testing::TestWithParam<to_dec_case> {};
 
 TEST_P(ToDec, ReadsLittleEndianUnsigned) {
-    EXPECT_EQ(to_dec(GetParam().bytes), GetParam().value);
+    EXPECT_EQ(to_dec(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ToDec,

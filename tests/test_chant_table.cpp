@@ -22,10 +22,14 @@ struct offset_case {
 
 class TableOffset : public ::testing::TestWithParam<offset_case> {};
 
-TEST_P(TableOffset, FollowsTheFileSizeOnDisk) {
+TEST_P(TableOffset, FollowsTheSizeOfTheOpenedFile) {
     scratch_dir dir;
     make_sized_file("game.exe", GetParam().size);
-    EXPECT_EQ(table_offset("game.exe"), GetParam().offset);
+    const system::file exe = system::file::open_existing("game.exe", system::file::access::read);
+    const table_location table = locate_table(exe);
+    EXPECT_EQ(table.offset, GetParam().offset);
+    EXPECT_EQ(table.file_size, GetParam().size);
+    EXPECT_EQ(table.holds_whole_table(), GetParam().size >= GetParam().offset + 884);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TableOffset,
@@ -34,22 +38,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TableOffset,
                                            offset_case{22793413, 7205160}, offset_case{0, 7205160},
                                            offset_case{100, 7205160}));
 
-TEST(TableOffsetFailure, MissingFileIsAnIoFailure) {
-    scratch_dir dir;
-    EXPECT_THROW(table_offset("missing.exe"), io_failure);
-}
-
 TEST(ReadEntry, FindsFirstAndLastTeamAtTheirOffsets) {
     scratch_dir dir;
     for (std::uint64_t size : {short_build_size, short_build_size + 1}) {
         make_sized_file("game.exe", size);
-        const std::uint64_t offset = table_offset("game.exe");
+        const std::uint64_t offset = size == short_build_size ? 7196376 : 7205160;
         put_bytes("game.exe", offset, {0x34, 0x12, 0x02, 0x00});
         put_bytes("game.exe", offset + 880, {0xFF, 0xFF, 0xFF, 0xFF});
         put_bytes("game.exe", offset + 884, {0x99, 0x99});  // just past the table
-        EXPECT_EQ(read_entry("game.exe", offset, team(0)), (chant_entry{0x1234, 2}));
-        EXPECT_EQ(read_entry("game.exe", offset, team(220)), (chant_entry{65535, 65535}));
-        const chant_table table = read_table("game.exe", offset);
+        EXPECT_EQ(entry_of("game.exe", 0), (chant_entry{0x1234, 2}));
+        EXPECT_EQ(entry_of("game.exe", 220), (chant_entry{65535, 65535}));
+        const chant_table table = table_of("game.exe");
         EXPECT_EQ(table[0], (chant_entry{0x1234, 2}));
         EXPECT_EQ(table[220], (chant_entry{65535, 65535}));
     }
@@ -59,12 +58,13 @@ TEST(ReadEntry, FindsFirstAndLastTeamAtTheirOffsets) {
 // byte, everything after it is absent.
 TEST(ReadEntry, FieldsPastTheEndReadAsTheirAvailableBytes) {
     scratch_dir dir;
-    const std::uint64_t offset = 100;
     write_file("short.exe", std::string(100, '\0') + std::string("\x01\x02\x03\x04\x05", 5));
-    EXPECT_EQ(read_entry("short.exe", offset, team(0)), (chant_entry{0x0201, 0x0403}));
-    EXPECT_EQ(read_entry("short.exe", offset, team(1)), (chant_entry{0x05, 0}));
-    EXPECT_EQ(read_entry("short.exe", offset, team(2)), (chant_entry{0, 0}));
-    const chant_table table = read_table("short.exe", offset);
+    const system::file exe = system::file::open_existing("short.exe", system::file::access::read);
+    const table_location at_100{exe.size_when_opened(), 100};
+    EXPECT_EQ(read_entry(exe, at_100, team(0)), (chant_entry{0x0201, 0x0403}));
+    EXPECT_EQ(read_entry(exe, at_100, team(1)), (chant_entry{0x05, 0}));
+    EXPECT_EQ(read_entry(exe, at_100, team(2)), (chant_entry{0, 0}));
+    const chant_table table = read_table(exe, at_100);
     EXPECT_EQ(table[0], (chant_entry{0x0201, 0x0403}));
     EXPECT_EQ(table[1], (chant_entry{0x05, 0}));
     EXPECT_EQ(table[220], (chant_entry{0, 0}));

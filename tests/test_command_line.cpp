@@ -283,7 +283,7 @@ TEST(CommandLineOptions, EndWithTwoDashes) {
     const outcome result = run({"import", "--backup", "--", "-x.exe", "-edit.csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(read_file("-x.bak") == before);
-    EXPECT_EQ(read_entry("-x.exe", table_offset("-x.exe"), team(1)), (chant_entry{5, 3}));
+    EXPECT_EQ(entry_of("-x.exe", 1), (chant_entry{5, 3}));
     EXPECT_EQ(run({"export", "--", "-x.exe"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists("-x chants map.csv"));
 }
@@ -356,7 +356,7 @@ TEST(CommandLineNonAsciiPaths, ExportImportAndBackup) {
                           std::filesystem::path("--backup").native(), exe.native(), map.native()}),
               0);
     EXPECT_TRUE(read_file(std::filesystem::u8path(u8"Tarvolo \u00f1.bak")) == before);
-    EXPECT_EQ(read_entry(exe, table_offset(exe), team(0)), (chant_entry{7, 3}));
+    EXPECT_EQ(entry_of(exe, 0), (chant_entry{7, 3}));
     std::filesystem::current_path(dir.path());
 }
 
@@ -383,7 +383,7 @@ TEST(CommandLineLongPaths, ExportAndImportThroughAPathOf300Characters) {
                           std::filesystem::path("--backup").native(), exe.native(), map.native()},
                          std::cout, std::cerr),
         0);
-    EXPECT_EQ(read_entry(exe, table_offset(exe), team(3)), (chant_entry{77, 3}));
+    EXPECT_EQ(entry_of(exe, 3), (chant_entry{77, 3}));
 }
 
 #ifdef TARVOLO_CLI_PATH

@@ -53,7 +53,7 @@ TEST(CreateMapLabels, IndexesAboveThreeGetAnEmptyLabel) {
     scratch_dir dir;
     recording_dialogs dialogs;
     make_executable("game.exe");
-    const std::uint64_t offset = table_offset("game.exe");
+    const std::uint64_t offset = table_offset_of("game.exe");
     put_entry("game.exe", offset, 5, 65535, 4);
     put_entry("game.exe", offset, 6, 0, 65535);
     create_map("game.exe", dialogs);

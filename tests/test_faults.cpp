@@ -12,7 +12,6 @@
 #include "tarvolo/app/import_map.hpp"
 #include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/messages.hpp"
-#include "tarvolo/table/file_reading.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {

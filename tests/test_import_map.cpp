@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/app/create_map.hpp"
-#include "tarvolo/table/file_reading.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -42,7 +41,7 @@ class ImportFixture {
 
     // The table as the import left it, with `changes` over the sample entries.
     static void expect_table(const std::map<int, chant_entry>& changes) {
-        const chant_table table = read_table("game.exe", table_offset("game.exe"));
+        const chant_table table = table_of("game.exe");
         for (int t = 0; t < team_count; ++t) {
             const auto changed = changes.find(t);
             const chant_entry expected =
@@ -151,7 +150,7 @@ TEST_F(ImportMapBehaviour, AsksForACsvFileFromTheWorkingDirectory) {
 }
 
 TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
-    const std::uint64_t offset = table_offset("game.exe");
+    const std::uint64_t offset = table_offset_of("game.exe");
     put_entry("game.exe", offset, 10, 4242, 4);
     put_entry("game.exe", offset, 11, 4343, 65535);
     const std::string before = read_file("game.exe");
@@ -239,7 +238,8 @@ TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {
     make_sized_file("game.exe", short_build_size);
     EXPECT_EQ(run_import(header + "1,513,x_text.afs\r\n"),
               std::vector<std::string>{imported_box(1)});
-    EXPECT_EQ(read_data("game.exe", short_build_offset, 8), (byte_string{0, 0, 0, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(bytes_at("game.exe", short_build_offset, 8),
+              std::string("\0\0\0\0\x01\x02\x03\0", 8));
     EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
 }
 

@@ -31,7 +31,7 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     make_executable("game.exe");
     write_file("edit.csv", GetParam().map);
     const import_preview preview = preview_import("game.exe", "edit.csv");
-    const chant_table before = read_table("game.exe", table_offset("game.exe"));
+    const chant_table before = table_of("game.exe");
     const outcome imported = import_rows("game.exe", false, "edit.csv");
 
     EXPECT_EQ(preview.ended.what, GetParam().preview_ends);
@@ -47,7 +47,7 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
         EXPECT_EQ(change.before, before[change.team.value()]);
         predicted[change.team.value()] = change.after;
     }
-    EXPECT_EQ(read_table("game.exe", table_offset("game.exe")), predicted);
+    EXPECT_EQ(table_of("game.exe"), predicted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,8 +55,8 @@ TEST_F(ExecutableChangedBetweenRows, RemovedIsAWriteFailure) {
     EXPECT_EQ(applied.failure->path(), "Tarvolo.exe");
     EXPECT_EQ(applied.failure->cause(), system::failure_cause::not_found);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe")) << "the import must not create it";
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(1)), (chant_entry{111, 3}));
-    EXPECT_EQ(read_entry("moved.exe", table_offset("moved.exe"), team(2)), sample_entry(2));
+    EXPECT_EQ(entry_of("moved.exe", 1), (chant_entry{111, 3}));
+    EXPECT_EQ(entry_of("moved.exe", 2), sample_entry(2));
 }
 
 TEST_F(ExecutableChangedBetweenRows, ReplacedGetsTheNextRowAtItsOwnOffset) {
@@ -65,9 +65,9 @@ TEST_F(ExecutableChangedBetweenRows, ReplacedGetsTheNextRowAtItsOwnOffset) {
         make_executable("Tarvolo.exe", short_build_size);
     });
     EXPECT_EQ(applied.end, rows_end::all_applied);
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(2)), (chant_entry{222, 3}));
-    EXPECT_EQ(read_entry("Tarvolo.exe", short_build_offset, team(1)), sample_entry(1));
-    EXPECT_EQ(read_entry("old.exe", table_offset("old.exe"), team(2)), sample_entry(2));
+    EXPECT_EQ(entry_of("Tarvolo.exe", 2), (chant_entry{222, 3}));
+    EXPECT_EQ(entry_of("Tarvolo.exe", 1), sample_entry(1));
+    EXPECT_EQ(entry_of("old.exe", 2), sample_entry(2));
     EXPECT_EQ(std::filesystem::file_size("Tarvolo.exe"), short_build_size);
 }
 

@@ -84,6 +84,29 @@ chant_entry sample_entry(int team_id) {
     return {static_cast<std::uint16_t>(1000 + team_id), static_cast<std::uint16_t>(team_id % 4)};
 }
 
+std::uint64_t table_offset_of(const std::filesystem::path& exe) {
+    return locate_table(system::file::open_existing(exe, system::file::access::read)).offset;
+}
+
+chant_table table_of(const std::filesystem::path& exe) {
+    const system::file file = system::file::open_existing(exe, system::file::access::read);
+    return read_table(file, locate_table(file));
+}
+
+chant_entry entry_of(const std::filesystem::path& exe, int team_id) {
+    const system::file file = system::file::open_existing(exe, system::file::access::read);
+    return read_entry(file, locate_table(file), team(team_id));
+}
+
+std::string bytes_at(const std::filesystem::path& file, std::uint64_t pos, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(pos));
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 std::filesystem::path make_executable(const std::filesystem::path& file, std::uint64_t size) {
     make_sized_file(file, size);
     const std::uint64_t offset = table_offset_for_size(size);

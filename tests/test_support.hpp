@@ -55,6 +55,13 @@ void put_entry(const std::filesystem::path& file, std::uint64_t offset, int team
 std::filesystem::path make_executable(const std::filesystem::path& file,
                                       std::uint64_t size = short_build_size + 1);
 chant_entry sample_entry(int team_id);
+
+// What an executable holds, read through the table's own rules: where its
+// table lies, the whole table, one entry; and raw bytes, read plainly.
+std::uint64_t table_offset_of(const std::filesystem::path& exe);
+chant_table table_of(const std::filesystem::path& exe);
+chant_entry entry_of(const std::filesystem::path& exe, int team_id);
+std::string bytes_at(const std::filesystem::path& file, std::uint64_t pos, std::size_t count);
 // A Team ID that the test knows lies inside the table.
 inline team_id team(int t) {
     return *team_id::from(t);

@@ -15,10 +15,6 @@ std::uint64_t to_dec(const std::uint8_t* first, std::size_t count) {
     return value;
 }
 
-std::uint64_t to_dec(const byte_string& var) {
-    return to_dec(var.data(), var.size());
-}
-
 std::array<std::uint8_t, 2> tobytes(std::uint16_t import_var) {
     return {static_cast<std::uint8_t>(import_var & 0xFF),
             static_cast<std::uint8_t>(import_var >> 8)};

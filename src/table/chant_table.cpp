@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tarvolo/table/byte_codec.hpp"
-#include "tarvolo/table/file_reading.hpp"
 #include "tarvolo/table/table_too_short.hpp"
 
 namespace tarvolo {
@@ -27,18 +26,6 @@ std::uint64_t table_offset_for_size(std::uint64_t file_size) {
     return file_size == short_build_size ? short_build_offset : other_build_offset;
 }
 
-std::uint64_t table_offset(const std::filesystem::path& exe) {
-    return locate_table(exe).offset;
-}
-
-chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, team_id team) {
-    const std::uint64_t pos = entry_position(offset, team);
-    chant_entry entry;
-    entry.bin_id = static_cast<std::uint16_t>(to_dec(read_data(exe, pos, 2)));
-    entry.archive_index = static_cast<std::uint16_t>(to_dec(read_data(exe, pos + 2, 2)));
-    return entry;
-}
-
 namespace {
 
 chant_table table_of(const byte_string& bytes) {
@@ -51,10 +38,6 @@ chant_table table_of(const byte_string& bytes) {
 }
 
 }  // namespace
-
-chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset) {
-    return table_of(read_data(exe, offset, table_size));
-}
 
 chant_entry read_entry(const system::file& exe, const table_location& table, team_id team) {
     byte_string bytes(entry_size);
@@ -71,11 +54,6 @@ chant_table read_table(const system::file& exe, const table_location& table) {
 
 table_location locate_table(const system::file& exe) {
     const std::uint64_t size = exe.size_when_opened();
-    return {size, table_offset_for_size(size)};
-}
-
-table_location locate_table(const std::filesystem::path& exe) {
-    const std::uint64_t size = file_size_of(exe);
     return {size, table_offset_for_size(size)};
 }
 

@@ -185,8 +185,7 @@ class MainWindowTest : public QObject {
                           imported_box(1) + "\nCopia de seguridad: " + here + "Tarvolo.bak"}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title), QString("Select a CSV file"));
         QVERIFY(read_file("Tarvolo.bak") == original);
-        const chant_table table =
-            read_table("games/Tarvolo.exe", table_offset("games/Tarvolo.exe"));
+        const chant_table table = table_of("games/Tarvolo.exe");
         QVERIFY(table[3] == (chant_entry{77, 1}));
         QVERIFY(table[4] == sample_entry(4));
     }

@@ -10,7 +10,6 @@ using byte_string = std::vector<std::uint8_t>;
 
 // The bytes read as one unsigned little-endian number, the first byte lowest.
 // An empty string gives 0. Takes at most 8 bytes.
-std::uint64_t to_dec(const byte_string& var);
 std::uint64_t to_dec(const std::uint8_t* first, std::size_t count);
 
 // The value as an unsigned 16-bit little-endian pair, low byte first. Values

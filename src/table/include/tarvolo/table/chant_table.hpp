@@ -55,18 +55,10 @@ using chant_table = std::array<chant_entry, team_count>;
 
 std::uint64_t table_offset_for_size(std::uint64_t file_size);
 
-// Asks the file system for the executable's size each time. Throws io_failure.
-std::uint64_t table_offset(const std::filesystem::path& exe);
-
-// Reads one entry the way the table is laid out: BIN ID, then archive index,
-// each through its own read. Bytes past the end of the file read as absent.
-chant_entry read_entry(const std::filesystem::path& exe, std::uint64_t offset, team_id team);
-
-// The whole table through one read, with the same rule for a short file.
-chant_table read_table(const std::filesystem::path& exe, std::uint64_t offset);
-
 // Where the table lies in an open file, from the size the file had when it
-// was opened (asked by the opening itself).
+// was opened (asked by the opening itself): the one way the tool finds it.
+// The export and the preview open the executable once and read the table
+// through that handle; the import opens it once for each row.
 struct table_location {
     std::uint64_t file_size;
     std::uint64_t offset;
@@ -75,12 +67,12 @@ struct table_location {
 };
 table_location locate_table(const system::file& exe);
 
-// The whole table through the open file, with the same rule for a short file.
+// The whole table through the open file. Bytes past the end of the file are
+// absent: a field that starts on the last byte reads as that byte, one past
+// the end as 0, so a file too short for its table reads as zeros.
 chant_table read_table(const system::file& exe, const table_location& table);
 // One entry through the open file, in one read of its four bytes.
 chant_entry read_entry(const system::file& exe, const table_location& table, team_id team);
-// The same from the file's path, through the file system.
-table_location locate_table(const std::filesystem::path& exe);
 
 // Writes the entry of `team` through a handle that the caller opened for
 // update and keeps closing, in one positioned write of the whole entry. A

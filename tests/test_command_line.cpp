@@ -386,6 +386,109 @@ TEST(CommandLineLongPaths, ExportAndImportThroughAPathOf300Characters) {
     EXPECT_EQ(entry_of(exe, 3), (chant_entry{77, 3}));
 }
 
+// Maps as people's own tools save them. Each holds the same two edits
+// (Team ID 1 to 5 x_text.afs, Team ID 2 to 7 with no label); the import
+// applies exactly what the map says, and says how many entries changed.
+struct map_variant {
+    const char* name;
+    std::string bytes;
+    std::string out;
+    std::vector<std::pair<int, chant_entry>> changes;
+};
+
+void PrintTo(const map_variant& v, std::ostream* os) {
+    *os << v.name;
+}
+
+// The text as a UTF-16 file with its byte-order mark ("Unicode text").
+std::string utf16(const std::string& ascii, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+const std::string bom = "\xEF\xBB\xBF";
+const std::string two_edits = "1,5,x_text.afs\r\n2,7,\r\n";
+const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;\r\n";
+const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t\r\n";
+const std::string two_changed = "Mapa importado\nCambiaron 2 entradas\n";
+const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
+
+class MapVariants : public ::testing::TestWithParam<map_variant> {
+  protected:
+    scratch_dir dir_;
+};
+
+TEST_P(MapVariants, ImportWhatTheMapSays) {
+    const map_variant& v = GetParam();
+    make_executable("game.exe");
+    write_file("edit.csv", v.bytes);
+    const outcome result = run({"import", "game.exe", "edit.csv"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, v.out);
+    EXPECT_EQ(result.err, "");
+    chant_table expected{};
+    for (int t = 0; t < team_count; ++t) {
+        expected[t] = sample_entry(t);
+    }
+    for (const auto& [t, entry] : v.changes) {
+        expected[t] = entry;
+    }
+    EXPECT_EQ(table_of("game.exe"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, MapVariants,
+    ::testing::Values(
+        map_variant{"as_exported", header + two_edits, two_changed, the_two_edits},
+        map_variant{"lf_only", "Team ID,BIN ID,AFS FILE\n1,5,x_text.afs\n2,7,\n", two_changed,
+                    the_two_edits},
+        map_variant{"cr_only", "Team ID,BIN ID,AFS FILE\r1,5,x_text.afs\r2,7,\r", two_changed,
+                    the_two_edits},
+        map_variant{"no_final_line_end", header + "1,5,x_text.afs\r\n2,7,", two_changed,
+                    the_two_edits},
+        map_variant{"blank_last_line", header + two_edits + "\r\n", two_changed, the_two_edits},
+        map_variant{"blanks_on_the_last_lines", header + two_edits + "   \r\n\t\r\n\r\n",
+                    two_changed, the_two_edits},
+        map_variant{"ctrl_z_at_the_end", header + two_edits + "\x1A", two_changed, the_two_edits},
+        map_variant{"byte_order_mark", bom + header + two_edits, two_changed, the_two_edits},
+        map_variant{"semicolons", semicolons, two_changed, the_two_edits},
+        map_variant{"semicolons_with_byte_order_mark", bom + semicolons, two_changed,
+                    the_two_edits},
+        map_variant{"semicolons_quoted",
+                    "\"Team ID\";\"BIN ID\";\"AFS FILE\"\r\n\"1\";\"5\";\"x_text.afs\"\r\n"
+                    "\"2\";\"7\";\"\"\r\n",
+                    two_changed, the_two_edits},
+        map_variant{"semicolon_inside_quotes_with_commas",
+                    header + "1,5,\"x_text.afs\"\r\n\"2\",7,\";\"\r\n", two_changed, the_two_edits},
+        map_variant{"tabs", tabs, two_changed, the_two_edits},
+        map_variant{"utf16_little_endian_tabs", utf16(tabs, false), two_changed, the_two_edits},
+        map_variant{"utf16_big_endian_tabs", utf16(tabs, true), two_changed, the_two_edits},
+        map_variant{"utf16_commas", utf16(header + two_edits, false), two_changed, the_two_edits},
+        map_variant{"all_fields_quoted",
+                    "\"Team ID\",\"BIN ID\",\"AFS FILE\"\r\n\"1\",\"5\",\"x_text.afs\"\r\n"
+                    "\"2\",\"7\",\"\"\r\n",
+                    two_changed, the_two_edits},
+        map_variant{"trailing_empty_column",
+                    "Team ID,BIN ID,AFS FILE,\r\n1,5,x_text.afs,\r\n2,7,,\r\n", two_changed,
+                    the_two_edits},
+        map_variant{"blanks_around_numbers", header + " 1 ,+5 ,x_text.afs\r\n\t2,7\t,\r\n",
+                    two_changed, the_two_edits},
+        map_variant{"header_only", header, "Mapa importado\nNo cambi\u00f3 ninguna entrada\n", {}},
+        map_variant{"unchanged_rows_are_not_counted", header + "0,1000,0_sound.afs\r\n" + two_edits,
+                    two_changed, the_two_edits},
+        // What a data tool writes by default: its own row numbers first. Fields
+        // are taken by position, so each row lands one column to the left,
+        // and the count tells the player that something else changed.
+        map_variant{"extra_first_column",
+                    ",Team ID,BIN ID,AFS FILE\r\n0,1,5,x_text.afs\r\n1,2,7,\r\n"
+                    "2,3,9,0_sound.afs\r\n",
+                    "Mapa importado\nCambiaron 3 entradas\n",
+                    {{0, {1, 0}}, {1, {2, 0}}, {2, {3, 0}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 #ifdef TARVOLO_CLI_PATH
 
 int exit_status_of(const std::string& command) {

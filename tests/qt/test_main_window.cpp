@@ -38,6 +38,47 @@ QList<QLabel*> path_labels(const main_window& window) {
     return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The window's own boxes, as Qt shows them, with the choosers answered from a
+// script (an empty path is a cancel).
+class real_boxes : public qt_dialogs {
+  public:
+    std::filesystem::path choose_file(const open_file_request&) override {
+        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        return answer;
+    }
+    std::deque<std::filesystem::path> answers;
+};
+
+// Reads every box the moment it is up, as "info: " or "error: " after its
+// icon, and closes it with its OK button.
+class box_reader : public QObject {
+  public:
+    box_reader() {
+        connect(&timer_, &QTimer::timeout, this, [this] { read_box(); });
+        timer_.start(5);
+    }
+    QStringList boxes;
+    QStringList titles;
+
+  private:
+    void read_box() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("read").toBool()) {
+            return;
+        }
+        box->setProperty("read", true);
+        const bool error = box->icon() == QMessageBox::Critical;
+        QVERIFY(error || box->icon() == QMessageBox::Information);
+        boxes << (error ? "error: " : "info: ") + box->text();
+        titles << box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    }
+    QTimer timer_;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -322,6 +363,80 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), window.my_btn1());
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
+    }
+
+    // What each outcome tells, read back from the real boxes of the window.
+    void outcomes_told_in_real_boxes_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("map");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("backup_written");
+        const QString edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
+        QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << ""
+                                << QStringList{"info: Mapa generado\n<here>Tarvolo chants map.csv"}
+                                << false;
+        QTest::newRow("export_of_a_missing_executable")
+            << "export" << QStringList{"gone.exe"} << false << ""
+            << QStringList{"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el "
+                           "archivo o la carpeta no existe"}
+            << false;
+        QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
+                                << edit
+                                << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"}
+                                << false;
+        QTest::newRow("import_with_backup")
+            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit
+            << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
+                           "<here>Tarvolo.bak"}
+            << true;
+        QTest::newRow("import_from_a_semicolon_map")
+            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
+            << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
+            << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"} << false;
+        QTest::newRow("stopped_import")
+            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
+            << edit + "70000,1,\r\n4,1,\r\n"
+            << QStringList{"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team "
+                           "ID \"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila "
+                           "anterior; esta fila y la siguiente no se aplicaron."}
+            << true;
+        QTest::newRow("cancelled_map_chooser")
+            << "import" << QStringList{"Tarvolo.exe", ""} << true << edit << QStringList{} << false;
+    }
+
+    void outcomes_told_in_real_boxes() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, backup);
+        QFETCH(QString, map);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, backup_written);
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        write_file("edit.csv", map.toStdString());
+        real_boxes dialogs;
+        for (const QString& answer : answers) {
+            dialogs.answers.push_back(answer.toStdString());
+        }
+        main_window window(dialogs);
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        if (backup) {
+            QTest::mouseClick(window.checkbox_backup(), Qt::LeftButton);
+        }
+
+        box_reader reader;
+        QTest::mouseClick(button == "export" ? window.my_btn1() : window.my_btn2(), Qt::LeftButton);
+
+        boxes.replaceInStrings("<here>", QString::fromStdString((dir.path() / "").u8string()));
+        QCOMPARE(reader.boxes, boxes);
+        for (const QString& title : reader.titles) {
+            QCOMPARE(title, QString("Tarvolo Chants Tool"));
+        }
+        QCOMPARE(std::filesystem::exists("Tarvolo.bak"), backup_written);
     }
 
     // The real box, closed by a timer once it is up.

@@ -21,6 +21,9 @@ start)
     as_player mkdir -p "$home/prefix"
     as_player wineserver -p >"$home/session.log" 2>&1 </dev/null
     as_player wineboot --init >>"$home/session.log" 2>&1 </dev/null
+    # No window manager here either (see wine_session.sh).
+    as_player wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$home/session.log" 2>&1 </dev/null
     ;;
 stop)
     as_player wineserver -k 2>/dev/null || true

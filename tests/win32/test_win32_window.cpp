@@ -293,51 +293,205 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
     EXPECT_EQ(tooltip_text(window_.path_tooltip(), window_.hwnd(), label), long_path);
 }
 
-// The real window with the system's own message box: pressing the export
-// button with nothing selected shows the information box, closed here by a
-// second thread once it is up. The click returns only when the box has
-// closed, so the thread looks until it has found the box or the click has
-// returned without one.
-struct seen_box {
-    std::wstring title;
-    std::wstring text;
-    std::atomic<bool> found{false};
+// The real window with the system's own message boxes: a second thread
+// reads each box once it is up, as "info: " or "error: " after its icon, and
+// closes it. A click returns only when its last box has closed, so the thread
+// looks until the click has returned.
+struct box_log {
+    HWND owner;
+    std::vector<std::wstring> boxes;
+    std::vector<std::wstring> titles;
     std::atomic<bool> click_returned{false};
 };
 
-DWORD WINAPI close_box_when_shown(void* parameter) {
-    auto* seen = static_cast<seen_box*>(parameter);
-    while (!seen->found && !seen->click_returned) {
-        if (HWND box = FindWindowW(L"#32770", L"Tarvolo Chants Tool")) {
-            seen->title = text_of(box);
-            wchar_t text[256] = {};
-            GetDlgItemTextW(box, 0xFFFF, text, 256);
-            seen->text = text;
-            seen->found = true;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
+// The box's icon, from its icon control (whose ID differs between systems).
+HICON icon_of(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            return reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         }
-        Sleep(20);
+    }
+    return nullptr;
+}
+
+std::wstring kind_of(HWND box) {
+    const HICON icon = icon_of(box);
+    if (icon == LoadIconW(nullptr, IDI_ERROR)) {
+        return L"error: ";
+    }
+    return icon == LoadIconW(nullptr, IDI_INFORMATION) ? L"info: " : L"?: ";
+}
+
+// A box shown over this window, not a window of another program.
+HWND box_owned_by(HWND owner) {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"#32770", nullptr))) {
+        if (GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+DWORD WINAPI read_boxes_until_click_returns(void* parameter) {
+    auto* log = static_cast<box_log*>(parameter);
+    while (!log->click_returned) {
+        if (HWND box = box_owned_by(log->owner)) {
+            wchar_t text[1024] = {};
+            GetDlgItemTextW(box, 0xFFFF, text, 1024);
+            log->boxes.push_back(kind_of(box) + text);
+            log->titles.push_back(text_of(box));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            while (IsWindow(box) && !log->click_returned) {
+                Sleep(5);
+            }
+        }
+        Sleep(5);
     }
     return 0;
 }
 
-TEST(Win32WindowSystemBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
-    win32_dialogs dialogs;
-    win32_main_window window(GetModuleHandleW(nullptr), dialogs);
-    dialogs.set_owner(window.hwnd());
-    ShowWindow(window.hwnd(), SW_SHOW);
-    seen_box seen;
-    HANDLE closer = CreateThread(nullptr, 0, close_box_when_shown, &seen, 0, nullptr);
-    SendMessageW(GetDlgItem(window.hwnd(), control_id::my_btn1), BM_CLICK, 0, 0);
-    seen.click_returned = true;
-    WaitForSingleObject(closer, INFINITE);
-    CloseHandle(closer);
-    ASSERT_TRUE(seen.found);
-    EXPECT_EQ(seen.title, L"Tarvolo Chants Tool");
-    EXPECT_EQ(seen.text, L"Seleccione primero el ejecutable de Tarvolo");
-    EXPECT_EQ(GetFocus(), GetDlgItem(window.hwnd(), control_id::my_btn1))
+// The window's own dialogs with the choosers answered from a script (an
+// empty path is a cancel).
+class real_boxes : public win32_dialogs {
+  public:
+    std::filesystem::path choose_file(const open_file_request&) override {
+        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        return answer;
+    }
+    std::deque<std::filesystem::path> answers;
+};
+
+class Win32WindowBoxes : public ::testing::Test {
+  protected:
+    Win32WindowBoxes() : window_(GetModuleHandleW(nullptr), dialogs_) {
+        dialogs_.set_owner(window_.hwnd());
+        ShowWindow(window_.hwnd(), SW_SHOW);
+    }
+    HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
+
+    // Clicks the button and answers the boxes it showed.
+    std::vector<std::wstring> click_and_read_boxes(int id) {
+        box_log log;
+        log.owner = window_.hwnd();
+        HANDLE reader = CreateThread(nullptr, 0, read_boxes_until_click_returns, &log, 0, nullptr);
+        SendMessageW(control(id), BM_CLICK, 0, 0);
+        log.click_returned = true;
+        WaitForSingleObject(reader, INFINITE);
+        CloseHandle(reader);
+        for (const std::wstring& title : log.titles) {
+            EXPECT_EQ(title, L"Tarvolo Chants Tool");
+        }
+        return log.boxes;
+    }
+
+    testing::scratch_dir dir_;
+    real_boxes dialogs_;
+    win32_main_window window_;
+};
+
+TEST_F(Win32WindowBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
+    EXPECT_EQ(click_and_read_boxes(control_id::my_btn1),
+              std::vector<std::wstring>{L"info: Seleccione primero el ejecutable de Tarvolo"});
+    EXPECT_EQ(GetFocus(), control(control_id::my_btn1))
         << "the focus comes back to the button that opened the box";
 }
+
+// What each outcome tells, read back from the real boxes.
+struct told_outcome {
+    const char* name;
+    int button;
+    std::vector<std::wstring> answers;
+    bool backup;
+    std::string map;
+    std::vector<std::wstring> boxes;  // "<here>" stands for the working folder
+    bool backup_written;
+};
+
+void PrintTo(const told_outcome& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Win32WindowOutcomes : public Win32WindowBoxes,
+                            public ::testing::WithParamInterface<told_outcome> {};
+
+TEST_P(Win32WindowOutcomes, AreToldInTheSystemsBoxes) {
+    const told_outcome& c = GetParam();
+    testing::make_executable("Tarvolo.exe");
+    testing::write_file("edit.csv", c.map);
+    for (const std::wstring& answer : c.answers) {
+        dialogs_.answers.push_back(answer);
+    }
+    SendMessageW(control(control_id::my_btn), BM_CLICK, 0, 0);
+    if (c.backup) {
+        SendMessageW(control(control_id::checkbox_backup), BM_CLICK, 0, 0);
+    }
+    std::vector<std::wstring> expected = c.boxes;
+    const std::wstring here = (dir_.path() / "").native();
+    for (std::wstring& box : expected) {
+        if (const std::size_t at = box.find(L"<here>"); at != std::wstring::npos) {
+            box.replace(at, 6, here);
+        }
+    }
+    EXPECT_EQ(click_and_read_boxes(c.button), expected);
+    EXPECT_EQ(std::filesystem::exists("Tarvolo.bak"), c.backup_written);
+}
+
+const std::string edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Told, Win32WindowOutcomes,
+    ::testing::Values(
+        told_outcome{"export",
+                     control_id::my_btn1,
+                     {L"Tarvolo.exe"},
+                     false,
+                     "",
+                     {L"info: Mapa generado\n<here>Tarvolo chants map.csv"},
+                     false},
+        told_outcome{"export_of_a_missing_executable",
+                     control_id::my_btn1,
+                     {L"gone.exe"},
+                     false,
+                     "",
+                     {L"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el archivo o "
+                      L"la carpeta no existe"},
+                     false},
+        told_outcome{"import_with_backup",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L"edit.csv"},
+                     true,
+                     edit,
+                     {L"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
+                      L"<here>Tarvolo.bak"},
+                     true},
+        told_outcome{"import_from_a_semicolon_map",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L"edit.csv"},
+                     false,
+                     "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n",
+                     {L"info: Mapa importado\nCambi\u00f3 1 entrada"},
+                     false},
+        told_outcome{"stopped_import",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L"edit.csv"},
+                     true,
+                     edit + "70000,1,\r\n4,1,\r\n",
+                     {L"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID "
+                      L"\"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta "
+                      L"fila y la siguiente no se aplicaron."},
+                     true},
+        told_outcome{"cancelled_map_chooser",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L""},
+                     true,
+                     edit,
+                     {},
+                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvolo

@@ -24,6 +24,9 @@ start)
     fi
     wineserver -p >>"$log" 2>&1 </dev/null
     wineboot --init >>"$log" 2>&1 </dev/null
+    # No window manager runs on the virtual display: a window that Wine
+    # leaves to one waits two seconds for it each time it is hidden.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 </dev/null
     ;;
 stop)
     wineserver -k || true

@@ -57,7 +57,7 @@ BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
 void BM_import_full_map(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_rows("Tarvolo.exe", false, "full.csv"));
+        expect_success(import_map_file("Tarvolo.exe", false, "full.csv"));
     }
 }
 BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
@@ -65,7 +65,7 @@ BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
 void BM_import_with_backup(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_rows("Tarvolo.exe", true, "full.csv"));
+        expect_success(import_map_file("Tarvolo.exe", true, "full.csv"));
     }
 }
 BENCHMARK(BM_import_with_backup)->Unit(benchmark::kMillisecond);

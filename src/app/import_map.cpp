@@ -22,8 +22,8 @@ outcome ended_by(const std::filesystem::path& exe, result what, const system::io
 
 }  // namespace
 
-outcome import_rows(const std::filesystem::path& exe, bool backup,
-                    const std::filesystem::path& map) {
+outcome import_map_file(const std::filesystem::path& exe, bool backup,
+                        const std::filesystem::path& map) {
     std::filesystem::path backup_made;
     if (backup) {
         try {
@@ -68,7 +68,7 @@ outcome import_map(const std::filesystem::path& filename, bool backup_check,
         const std::filesystem::path map = dialogs.choose_file(chants_map_chooser());
         // A cancel ends the import before anything is done: no backup.
         ended = map.empty() ? ended_as(filename, result::cancelled)
-                            : import_rows(filename, backup_check, map);
+                            : import_map_file(filename, backup_check, map);
     }
     report(ended, dialogs);
     return ended;

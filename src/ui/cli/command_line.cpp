@@ -88,7 +88,7 @@ int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
 }
 
 int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
-    return tell(import_rows(call.files[0], call.backup, call.files[1]), out, err);
+    return tell(import_map_file(call.files[0], call.backup, call.files[1]), out, err);
 }
 
 // The changes first, as far as the import would get, then how it ended.

@@ -92,6 +92,22 @@ class recording_dialogs : public user_dialogs {
     std::vector<open_file_request> requests;
 };
 
+// A front-end's own dialogs, whose boxes are real, with the chooser answered
+// from a script instead: each answer once, then a cancel (an empty path).
+template <class dialogs>
+class scripted_chooser : public dialogs {
+  public:
+    std::filesystem::path choose_file(const open_file_request&) override {
+        if (answers.empty()) {
+            return {};
+        }
+        std::filesystem::path answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::filesystem::path> answers;
+};
+
 #ifndef _WIN32
 // Real faults while running as root: `prepare` runs in a forked child (to
 // give up root, or to limit the size of the files it writes), then `body`,

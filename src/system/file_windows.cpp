@@ -8,34 +8,11 @@
 #include "standard_handles.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/wide_text.hpp"
 
 namespace tarvolo::system {
 
 namespace {
-
-std::string utf8(const std::wstring& wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
-                        nullptr, nullptr);
-    return text;
-}
-
-std::wstring utf16(const std::string& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 // The system's message in the user's own language.
 std::string message_of(DWORD error) {
@@ -49,7 +26,7 @@ std::string message_of(DWORD error) {
                                reason.back() == L'.' || reason.back() == L' ')) {
         reason.pop_back();
     }
-    return utf8(reason);
+    return to_utf8(reason);
 }
 
 // Windows refuses a folder, a read-only file and a file that the user may
@@ -301,7 +278,7 @@ std::optional<io_failure> write_to_standard(bool error, const std::string& text)
     const std::filesystem::path name = error ? "stderr" : "stdout";
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = utf16(text);
+        const std::wstring wide = to_wide(text);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD put = 0;

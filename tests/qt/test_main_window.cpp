@@ -38,19 +38,7 @@ QList<QLabel*> path_labels(const main_window& window) {
     return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// The window's own boxes, as Qt shows them, with the choosers answered from a
-// script (an empty path is a cancel).
-class real_boxes : public qt_dialogs {
-  public:
-    std::filesystem::path choose_file(const open_file_request&) override {
-        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
-        if (!answers.empty()) {
-            answers.pop_front();
-        }
-        return answer;
-    }
-    std::deque<std::filesystem::path> answers;
-};
+using real_boxes = scripted_chooser<qt_dialogs>;
 
 // Reads every box the moment it is up, as "info: " or "error: " after its
 // icon, and closes it with its OK button.

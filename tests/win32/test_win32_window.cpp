@@ -351,19 +351,7 @@ DWORD WINAPI read_boxes_until_click_returns(void* parameter) {
     return 0;
 }
 
-// The window's own dialogs with the choosers answered from a script (an
-// empty path is a cancel).
-class real_boxes : public win32_dialogs {
-  public:
-    std::filesystem::path choose_file(const open_file_request&) override {
-        std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
-        if (!answers.empty()) {
-            answers.pop_front();
-        }
-        return answer;
-    }
-    std::deque<std::filesystem::path> answers;
-};
+using real_boxes = testing::scripted_chooser<win32_dialogs>;
 
 class Win32WindowBoxes : public ::testing::Test {
   protected:

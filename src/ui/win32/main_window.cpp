@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/win32/wide_text.hpp"
+#include "tarvolo/system/wide_text.hpp"
 
 namespace tarvolo {
 
@@ -66,8 +66,8 @@ win32_main_window::win32_main_window(HINSTANCE instance, user_dialogs& dialogs)
     InitCommonControlsEx(&controls);
     register_class(instance_, &win32_main_window::window_proc);
     // Its size comes once the window knows the DPI of its display.
-    CreateWindowExW(0, window_class, to_wide(texts::app_name).c_str(), window_style, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
+    CreateWindowExW(0, window_class, system::to_wide(texts::app_name).c_str(), window_style,
+                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
 }
 
 win32_main_window::~win32_main_window() {
@@ -177,9 +177,10 @@ void win32_main_window::clicked(int id) {
 
 void win32_main_window::create_controls() {
     auto add = [this](const char* text, DWORD style, int id) {
-        return CreateWindowExW(
-            0, L"BUTTON", to_wide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0,
-            0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        return CreateWindowExW(0, L"BUTTON", system::to_wide(text).c_str(),
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0, hwnd_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                               nullptr);
     };
     my_btn_ = add(texts::select_exe_button, BS_PUSHBUTTON, control_id::my_btn);
     checkbox_backup_ = add(texts::backup_checkbox, BS_AUTOCHECKBOX, control_id::checkbox_backup);

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/win32/wide_text.hpp"
+#include "tarvolo/system/wide_text.hpp"
 
 namespace tarvolo {
 
 namespace {
 
 void show_box(HWND owner, const std::string& text, UINT icon) {
-    MessageBoxW(owner, to_wide(text).c_str(), to_wide(texts::app_name).c_str(), MB_OK | icon);
+    MessageBoxW(owner, system::to_wide(text).c_str(), system::to_wide(texts::app_name).c_str(),
+                MB_OK | icon);
 }
 
 }  // namespace
@@ -26,18 +27,18 @@ void win32_dialogs::show_error(const std::string& text) {
 }
 
 void win32_dialogs::show_diagnostic(const std::string& text) {
-    OutputDebugStringW(to_wide("tarvolo-chants-tool: " + text + '\n').c_str());
+    OutputDebugStringW(system::to_wide("tarvolo-chants-tool: " + text + '\n').c_str());
 }
 
 std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {
     // The filter is pairs of label and pattern, each ended by a NUL, and one
     // more NUL after the last pair.
-    std::wstring filter = to_wide(request.filter.label);
+    std::wstring filter = system::to_wide(request.filter.label);
     filter += L'\0';
-    filter += to_wide(request.filter.pattern);
+    filter += system::to_wide(request.filter.pattern);
     filter += L'\0';
-    const std::wstring title = to_wide(request.title);
-    const std::wstring start_folder = to_wide(request.start_folder);
+    const std::wstring title = system::to_wide(request.title);
+    const std::wstring start_folder = system::to_wide(request.start_folder);
     std::vector<wchar_t> chosen(32768, L'\0');
 
     OPENFILENAMEW dialog{};

@@ -13,11 +13,12 @@ usage: drive_window.py WINDOW_TOOL CLI_TOOL
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+import screen_pixels
 
 TITLE = "Tarvolo Chants Tool"
 # The window as its users know it: a client area of 400 x 200 pixels, the
@@ -133,24 +134,10 @@ def geometry(window):
 
 
 def colours_in(window, left, top, right, bottom):
-    """How many colours the window shows in that rectangle of it, read from a
-    picture of the whole screen (a window's own picture fails while any part
-    of it lies off the screen)."""
+    """How many colours the window shows in that rectangle of it, read from
+    the screen in one request on the root window (see screen_pixels)."""
     x, y, _, _ = geometry(window)
-    picture = subprocess.run(["xwd", "-silent", "-root"], capture_output=True,
-                             check=True).stdout
-    # XWD header: 25 big-endian 32-bit fields; then the colour map (12 bytes
-    # a colour), then the rows of pixels.
-    fields = struct.unpack(">25I", picture[:100])
-    header_size, bits_per_pixel, bytes_per_line, colours = (fields[0], fields[11], fields[12],
-                                                             fields[19])
-    pixels = picture[header_size + 12 * colours:]
-    step = bits_per_pixel // 8
-    seen = set()
-    for row in range(y + top, y + bottom):
-        line = pixels[row * bytes_per_line:(row + 1) * bytes_per_line]
-        seen.update(line[column * step:(column + 1) * step] for column in range(x + left, x + right))
-    return len(seen)
+    return screen_pixels.colours(x + left, y + top, right - left, bottom - top)
 
 
 def path_is_drawn(app):

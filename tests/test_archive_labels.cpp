@@ -17,10 +17,12 @@ TEST(ArchiveLabels, NameTheFourArchivesAndNothingElse) {
 TEST(ArchiveLabels, ReadBackOnlyOnAnExactMatch) {
     for (std::uint16_t index = 0; index < 4; ++index) {
         EXPECT_EQ(archive_index_of(archive_label(index)), index);
+        EXPECT_EQ(exact_archive_index(archive_label(index)), index);
     }
     for (const char* text : {"", "X_TEXT.AFS", "x_Text.afs", " x_text.afs", "x_text.afs ",
                              "\"x_text.afs\"", "x_text", "3"}) {
         EXPECT_EQ(archive_index_of(text), 0) << text;
+        EXPECT_EQ(exact_archive_index(text), std::nullopt) << text;
     }
 }
 

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "no se pudo abrir \"gone.exe\": el archivo o la carpeta no existe\n"},
         cli_case{"import",
                  {"import", "game.exe", "edit.csv"},
-                 header + "1,2,\r\n",
+                 header + "1,2,0_sound.afs\r\n",
                  0,
                  "Mapa importado\nCambi\u00f3 1 entrada\n",
                  ""},
@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,\r\n",
                  1,
                  "",
-                 "Error al leer mapa\n"
-                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
+                 write_error + "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
         cli_case{"import_short_executable",
                  {"import", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -161,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "la tabla de canticos\n"},
         cli_case{
             "import_malformed",
-            {"import", "game.exe", "edit.csv"},
+            {"import", "--force", "game.exe", "edit.csv"},
             header + "1,2,\r\n2,65536,\r\n",
             3,
             "",
@@ -169,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
             "fuera de 0-65535\nSe aplic\u00f3 la fila anterior; esta fila no se "
             "aplic\u00f3.\n"},
         cli_case{"import_empty_map",
-                 {"import", "game.exe", "edit.csv"},
+                 {"import", "--force", "game.exe", "edit.csv"},
                  "",
                  3,
                  "",
@@ -180,18 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"diff", "game.exe", "edit.csv"},
                  header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
                  0,
+                 "La l\u00ednea 3 tiene un AFS FILE que no es ninguno de los cuatro (0_sound.afs, "
+                 "0_text.afs, x_sound.afs, x_text.afs): se escribir\u00e1 como 0_sound.afs.\n"
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
                  "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n"
                  "2 entries would change\n",
                  ""},
         cli_case{"diff_stops_where_import_would",
                  {"diff", "game.exe", "edit.csv"},
-                 header + "2,7,\r\n\r\n3,9,\r\n",
+                 header + "2,7,0_sound.afs\r\n\r\n3,9,\r\n",
                  3,
+                 "La l\u00ednea 3 detendr\u00e1 la importaci\u00f3n: hay una l\u00ednea en "
+                 "blanco antes de otras filas. Se aplicar\u00e1 la fila anterior; esa fila y la "
+                 "siguiente no se aplicar\u00e1n.\n"
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
-                 "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: hay una l\u00ednea en "
-                 "blanco antes de otras filas\nSe aplic\u00f3 la fila anterior; esta fila y la "
-                 "siguiente no se aplicaron.\n"},
+                 ""},
         cli_case{"diff_short_executable",
                  {"diff", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "la tabla de canticos\n"},
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
-                 header + "4,4,\r\n",
+                 header + "4,4,0_sound.afs\r\n",
                  0,
                  "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n1 entry would change\n",
                  ""},
@@ -251,11 +253,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  usage_error("unknown option \"--backup\" for export")},
         cli_case{"unknown_option",
-                 {"import", "--force", "game.exe", "edit.csv"},
+                 {"import", "--quiet", "game.exe", "edit.csv"},
                  "",
                  2,
                  "",
-                 usage_error("unknown option \"--force\" for import")},
+                 usage_error("unknown option \"--quiet\" for import")},
+        cli_case{"force_is_for_import",
+                 {"diff", "--force", "game.exe", "edit.csv"},
+                 "",
+                 2,
+                 "",
+                 usage_error("unknown option \"--force\" for diff")},
         cli_case{"too_many_files",
                  {"diff", "game.exe", "edit.csv", "x"},
                  "",
@@ -268,7 +276,7 @@ TEST(CommandLineHelp, ListsTheCommands) {
     for (const char* asked : {"--help", "-h"}) {
         const outcome result = run({asked});
         EXPECT_EQ(result.status, 0);
-        EXPECT_NE(result.out.find("import [--backup] [--] EXE MAP"), std::string::npos);
+        EXPECT_NE(result.out.find("import [--backup] [--force] [--] EXE MAP"), std::string::npos);
         EXPECT_EQ(result.err, "");
     }
 }
@@ -410,9 +418,9 @@ std::string utf16(const std::string& ascii, bool big_endian) {
 }
 
 const std::string bom = "\xEF\xBB\xBF";
-const std::string two_edits = "1,5,x_text.afs\r\n2,7,\r\n";
-const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;\r\n";
-const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t\r\n";
+const std::string two_edits = "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n";
+const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;0_sound.afs\r\n";
+const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t0_sound.afs\r\n";
 const std::string two_changed = "Mapa importado\nCambiaron 2 entradas\n";
 const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
 
@@ -443,11 +451,11 @@ INSTANTIATE_TEST_SUITE_P(
     Saved, MapVariants,
     ::testing::Values(
         map_variant{"as_exported", header + two_edits, two_changed, the_two_edits},
-        map_variant{"lf_only", "Team ID,BIN ID,AFS FILE\n1,5,x_text.afs\n2,7,\n", two_changed,
-                    the_two_edits},
-        map_variant{"cr_only", "Team ID,BIN ID,AFS FILE\r1,5,x_text.afs\r2,7,\r", two_changed,
-                    the_two_edits},
-        map_variant{"no_final_line_end", header + "1,5,x_text.afs\r\n2,7,", two_changed,
+        map_variant{"lf_only", "Team ID,BIN ID,AFS FILE\n1,5,x_text.afs\n2,7,0_sound.afs\n",
+                    two_changed, the_two_edits},
+        map_variant{"cr_only", "Team ID,BIN ID,AFS FILE\r1,5,x_text.afs\r2,7,0_sound.afs\r",
+                    two_changed, the_two_edits},
+        map_variant{"no_final_line_end", header + "1,5,x_text.afs\r\n2,7,0_sound.afs", two_changed,
                     the_two_edits},
         map_variant{"blank_last_line", header + two_edits + "\r\n", two_changed, the_two_edits},
         map_variant{"blanks_on_the_last_lines", header + two_edits + "   \r\n\t\r\n\r\n",
@@ -459,34 +467,155 @@ INSTANTIATE_TEST_SUITE_P(
                     the_two_edits},
         map_variant{"semicolons_quoted",
                     "\"Team ID\";\"BIN ID\";\"AFS FILE\"\r\n\"1\";\"5\";\"x_text.afs\"\r\n"
-                    "\"2\";\"7\";\"\"\r\n",
+                    "\"2\";\"7\";\"0_sound.afs\"\r\n",
                     two_changed, the_two_edits},
         map_variant{"semicolon_inside_quotes_with_commas",
-                    header + "1,5,\"x_text.afs\"\r\n\"2\",7,\";\"\r\n", two_changed, the_two_edits},
+                    header + "1,5,\"x_text.afs\"\r\n\"2\",7,0_sound.afs,\";\"\r\n", two_changed,
+                    the_two_edits},
+        map_variant{"header_in_capitals_with_blanks", " TEAM ID , bin id,AFS File \r\n" + two_edits,
+                    two_changed, the_two_edits},
+        map_variant{"header_with_more_columns", "Team ID,BIN ID,AFS FILE,Notas\r\n" + two_edits,
+                    two_changed, the_two_edits},
         map_variant{"tabs", tabs, two_changed, the_two_edits},
         map_variant{"utf16_little_endian_tabs", utf16(tabs, false), two_changed, the_two_edits},
         map_variant{"utf16_big_endian_tabs", utf16(tabs, true), two_changed, the_two_edits},
         map_variant{"utf16_commas", utf16(header + two_edits, false), two_changed, the_two_edits},
         map_variant{"all_fields_quoted",
                     "\"Team ID\",\"BIN ID\",\"AFS FILE\"\r\n\"1\",\"5\",\"x_text.afs\"\r\n"
-                    "\"2\",\"7\",\"\"\r\n",
+                    "\"2\",\"7\",\"0_sound.afs\"\r\n",
                     two_changed, the_two_edits},
         map_variant{"trailing_empty_column",
-                    "Team ID,BIN ID,AFS FILE,\r\n1,5,x_text.afs,\r\n2,7,,\r\n", two_changed,
-                    the_two_edits},
-        map_variant{"blanks_around_numbers", header + " 1 ,+5 ,x_text.afs\r\n\t2,7\t,\r\n",
+                    "Team ID,BIN ID,AFS FILE,\r\n1,5,x_text.afs,\r\n2,7,0_sound.afs,\r\n",
                     two_changed, the_two_edits},
+        map_variant{"blanks_around_numbers",
+                    header + " 1 ,+5 ,x_text.afs\r\n\t2,7\t,0_sound.afs\r\n", two_changed,
+                    the_two_edits},
         map_variant{"header_only", header, "Mapa importado\nNo cambi\u00f3 ninguna entrada\n", {}},
         map_variant{"unchanged_rows_are_not_counted", header + "0,1000,0_sound.afs\r\n" + two_edits,
-                    two_changed, the_two_edits},
-        // What a data tool writes by default: its own row numbers first. Fields
-        // are taken by position, so each row lands one column to the left,
-        // and the count tells the player that something else changed.
-        map_variant{"extra_first_column",
-                    ",Team ID,BIN ID,AFS FILE\r\n0,1,5,x_text.afs\r\n1,2,7,\r\n"
-                    "2,3,9,0_sound.afs\r\n",
-                    "Mapa importado\nCambiaron 3 entradas\n",
-                    {{0, {1, 0}}, {1, {2, 0}}, {2, {3, 0}}}}),
+                    two_changed, the_two_edits}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Maps that would be written otherwise than they seem to say, each imported
+// with the backup over an older one. Without --force the tool tells what it
+// found, on standard error, and writes nothing: the older backup stays.
+// With --force it imports as the map reads. A clean map is simply imported.
+struct surprise_case {
+    const char* name;
+    std::string map;
+    std::vector<std::string> findings;  // none for a clean map
+    int forced_status;
+    std::vector<std::pair<int, chant_entry>> forced_changes;
+};
+
+void PrintTo(const surprise_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string inexact(std::vector<std::size_t> first, std::size_t count) {
+    return texts::findings::inexact_labels(texts::findings::lines(first, count), count,
+                                           "0_sound.afs, 0_text.afs, x_sound.afs, x_text.afs",
+                                           "0_sound.afs");
+}
+
+std::string stop_at(std::size_t line, const std::string& problem, std::size_t above,
+                    std::size_t below) {
+    return texts::findings::stops_at(line, problem) + ' ' + texts::findings::rows_above(above) +
+           texts::findings::rows_below(below);
+}
+
+class SurprisingMaps : public ::testing::TestWithParam<surprise_case> {
+  protected:
+    SurprisingMaps() {
+        make_executable("game.exe");
+        write_file("edit.csv", GetParam().map);
+        write_file("game.bak", "the original game");
+    }
+    scratch_dir dir_;
+};
+
+TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
+    const surprise_case& c = GetParam();
+    const std::string before = read_file("game.exe");
+    const outcome asked = run({"import", "--backup", "game.exe", "edit.csv"});
+    if (c.findings.empty()) {
+        EXPECT_EQ(asked.status, 0) << asked.err;
+        EXPECT_TRUE(read_file("game.bak") == before);
+        return;
+    }
+    std::string told = std::string(texts::findings::intro) + '\n';
+    for (const std::string& line : c.findings) {
+        told += line + '\n';
+    }
+    EXPECT_EQ(asked.status, exit_status::surprising_map);
+    EXPECT_EQ(asked.out, "");
+    EXPECT_EQ(asked.err, told + texts::findings::nothing_written + '\n');
+    EXPECT_TRUE(read_file("game.exe") == before);
+    EXPECT_EQ(read_file("game.bak"), "the original game");
+    // diff tells the same, before its changes.
+    EXPECT_EQ(run({"diff", "game.exe", "edit.csv"}).out.rfind(told.substr(told.find('\n') + 1), 0),
+              0u);
+
+    const outcome forced = run({"import", "--backup", "--force", "game.exe", "edit.csv"});
+    EXPECT_EQ(forced.status, c.forced_status) << forced.err;
+    EXPECT_TRUE(read_file("game.bak") == before);
+    chant_table expected{};
+    for (int t = 0; t < team_count; ++t) {
+        expected[t] = sample_entry(t);
+    }
+    for (const auto& [t, entry] : c.forced_changes) {
+        expected[t] = entry;
+    }
+    EXPECT_EQ(table_of("game.exe"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Found, SurprisingMaps,
+    ::testing::Values(
+        // A data tool's own row numbers first: every row one column off.
+        surprise_case{"index_column",
+                      ",Team ID,BIN ID,AFS FILE\r\n0,0,1234,0_sound.afs\r\n1,1,1235,0_text.afs\r\n",
+                      {texts::findings::header_unnamed, inexact({2, 3}, 2)},
+                      0,
+                      {{0, {0, 0}}, {1, {1, 0}}}},
+        surprise_case{"blanks_before_labels",
+                      header + "5, 111, x_text.afs\r\n6,112,x_text.afs\r\n",
+                      {inexact({2}, 1)},
+                      0,
+                      {{5, {111, 0}}, {6, {112, 3}}}},
+        surprise_case{"capital_labels",
+                      header + "5,111,X_TEXT.AFS\r\n6,112,x_text.afs\r\n7,113,0_Text.afs\r\n",
+                      {inexact({2, 4}, 2)},
+                      0,
+                      {{5, {111, 0}}, {6, {112, 3}}, {7, {113, 0}}}},
+        surprise_case{"empty_labels",
+                      header + "1,1,\r\n2,2,\r\n3,3,\r\n4,4,\r\n5,5,\r\n6,6,\r\n7,7,\r\n",
+                      {inexact({2, 3, 4, 5, 6}, 7)},
+                      0,
+                      {{1, {1, 0}},
+                       {2, {2, 0}},
+                       {3, {3, 0}},
+                       {4, {4, 0}},
+                       {5, {5, 0}},
+                       {6, {6, 0}},
+                       {7, {7, 0}}}},
+        surprise_case{"no_header",
+                      "5,111,x_text.afs\r\n6,112,x_text.afs\r\n",
+                      {texts::findings::header_unnamed},
+                      0,
+                      {{6, {112, 3}}}},
+        surprise_case{"bad_row_part_way",
+                      header + "5,111,x_text.afs\r\n6,70000,x_text.afs\r\n7,1,x_text.afs\r\n",
+                      {stop_at(3, texts::rows::out_of_range("BIN ID", "70000", 65535), 1, 1)},
+                      exit_status::malformed_map,
+                      {{5, {111, 3}}}},
+        surprise_case{"team_id_221",
+                      header + "5,111,x_text.afs\r\n221,1,x_text.afs\r\n",
+                      {stop_at(3, texts::rows::out_of_range("Team ID", "221", 220), 1, 0)},
+                      exit_status::malformed_map,
+                      {{5, {111, 3}}}},
+        surprise_case{"clean_commas", header + "5,111,x_text.afs\r\n", {}, 0, {}},
+        surprise_case{
+            "clean_semicolons", "Team ID;BIN ID;AFS FILE\r\n5;111;x_text.afs\r\n", {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef TARVOLO_CLI_PATH
@@ -509,7 +638,9 @@ TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
     EXPECT_EQ(read_file("out.txt").rfind("tarvolo-chants ", 0), 0u);
     EXPECT_EQ(exit_status_of(tool + " export game.exe > out.txt"), 0);
     EXPECT_TRUE(std::filesystem::exists("game chants map.csv"));
-    EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 3);
+    EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 4);
+    EXPECT_EQ(read_file("err.txt").rfind(std::string(texts::findings::intro) + "\n", 0), 0u);
+    EXPECT_EQ(exit_status_of(tool + " import --force game.exe bad.csv 2> err.txt"), 3);
     EXPECT_EQ(read_file("err.txt").rfind("Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: "
                                          "Team ID \"x\" no es un n\u00famero entero\n",
                                          0),

@@ -115,16 +115,21 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     const std::string before = read_file("Tarvolo.exe");
 
     const std::string not_regular = "\": no es un archivo normal";
-    EXPECT_EQ(outcome_in_child([] { return import_map_file("Tarvolo.exe", false, "pipe.csv"); }),
+    EXPECT_EQ(outcome_in_child(
+                  [] { return import_map_file("Tarvolo.exe", false, "pipe.csv", import_anyway); }),
               "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
               "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
-    EXPECT_EQ(outcome_in_child([] { return import_map_file("pipe.exe", true, "edit.csv"); }),
-              "Error al leer mapa\nno se pudo abrir \"pipe.exe" + not_regular);
-    EXPECT_EQ(outcome_in_child([] { return import_map_file("/dev/zero", false, "edit.csv"); }),
+    EXPECT_EQ(outcome_in_child(
+                  [] { return import_map_file("pipe.exe", true, "edit.csv", import_anyway); }),
+              std::string(texts::executable_write_failed) + "\nno se pudo abrir \"pipe.exe" +
+                  not_regular);
+    EXPECT_EQ(outcome_in_child(
+                  [] { return import_map_file("/dev/zero", false, "edit.csv", import_anyway); }),
               std::string(texts::executable_write_failed) + "\nno se pudo abrir \"/dev/zero" +
                   not_regular);
-    EXPECT_EQ(outcome_in_child([] { return import_map_file("Tarvolo.exe", false, "/dev/zero"); }),
+    EXPECT_EQ(outcome_in_child(
+                  [] { return import_map_file("Tarvolo.exe", false, "/dev/zero", import_anyway); }),
               "Error al leer mapa\nno se pudo abrir \"/dev/zero" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
               "Error al generar mapa\nno se pudo abrir \"pipe.exe" + not_regular);

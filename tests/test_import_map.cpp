@@ -1,8 +1,13 @@
 #include "tarvolo/app/import_map.hpp"
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "tarvolo/app/create_map.hpp"
 #include "test_support.hpp"
@@ -36,6 +41,7 @@ class ImportFixture {
         recording_dialogs dialogs(map);
         import_map("game.exe", backup, dialogs);
         diagnostics_ = dialogs.diagnostics;
+        questions_ = dialogs.questions;
         return dialogs.boxes;
     }
 
@@ -53,6 +59,7 @@ class ImportFixture {
 
     scratch_dir dir_;
     std::vector<std::string> diagnostics_;
+    std::vector<std::string> questions_;
 };
 
 class ImportMap : public ImportFixture, public ::testing::TestWithParam<import_case> {};
@@ -249,22 +256,138 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
               std::vector<std::string>{write_error_box +
                                        "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
-    // A malformed first row is still found before the executable is opened.
-    const std::vector<std::string> boxes = run_import(header + "5,77\r\n");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("error: " + texts::import_stopped_at(2) + "la fila tiene 2 campos", 0),
-              0u);
+    // The import's check opens it before any row is looked at.
+    EXPECT_EQ(run_import(header + "5,77\r\n"),
+              std::vector<std::string>{write_error_box +
+                                       "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
+}
+
+// Whatever ends the import before a row can be written ends it before the
+// backup too: the older backup, perhaps the only copy of the untouched
+// game, stays as it was.
+struct refusal_case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* map;
+    result ends;
+};
+
+void PrintTo(const refusal_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportRefusal : public ImportFixture, public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(ImportRefusal, WritesNoBackupAndKeepsTheOlderOne) {
+    GetParam().prepare();
+    write_file("edit.csv", header + "5,77,x_text.afs\r\n");
+    write_file("game.bak", "the original game");
+    const std::string before =
+        std::filesystem::is_regular_file("game.exe") ? read_file("game.exe") : std::string();
+    recording_dialogs dialogs(GetParam().map);
+    const outcome ended = import_map("game.exe", true, dialogs);
+    EXPECT_EQ(ended.what, GetParam().ends);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].find(texts::backup_at), std::string::npos) << dialogs.boxes[0];
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(read_file("game.bak"), "the original game");
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+    if (!before.empty()) {
+        EXPECT_TRUE(read_file("game.exe") == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ImportRefusal,
+    ::testing::Values(refusal_case{"missing_map", [] {}, "missing.csv", result::map_reading_failed},
+                      refusal_case{"map_that_is_a_folder",
+                                   [] { std::filesystem::create_directory("folder.csv"); },
+                                   "folder.csv", result::map_reading_failed},
+                      refusal_case{"executable_that_is_a_folder",
+                                   [] {
+                                       std::filesystem::remove("game.exe");
+                                       std::filesystem::create_directory("game.exe");
+                                   },
+                                   "edit.csv", result::executable_write_failed},
+                      refusal_case{"executable_shorter_than_its_table",
+                                   [] { write_file("game.exe", std::string(1000, 'x')); },
+                                   "edit.csv", result::table_missing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A map that would be written otherwise than it seems to say is asked about
+// first, with what was found and what importing anyway would do.
+class ImportQuestion : public ImportFixture, public ::testing::Test {
+  protected:
+    const std::string surprising =
+        "5,77,x_text.afs\r\n6,78, x_text.afs\r\n7,79,x_text.afs\r\n221,1,x_text.afs\r\n"
+        "8,80,x_text.afs\r\n";
+    // What the check finds in it, as the question says it.
+    std::string question() const {
+        const std::string stop = texts::findings::stops_at(
+                                     4, texts::rows::out_of_range("Team ID", "221", last_team_id)) +
+                                 ' ' + texts::findings::rows_above(2) +
+                                 texts::findings::rows_below(1);
+        return std::string(texts::findings::intro) + '\n' + texts::findings::header_unnamed + '\n' +
+               texts::findings::inexact_labels(texts::findings::lines({2}, 1), 1,
+                                               "0_sound.afs, 0_text.afs, x_sound.afs, x_text.afs",
+                                               "0_sound.afs") +
+               '\n' + stop + '\n' + texts::findings::question;
+    }
+};
+
+TEST_F(ImportQuestion, NoWritesNothingAndSaysNothingMore) {
+    write_file("game.bak", "the original game");
+    write_file("edit.csv", surprising);
+    recording_dialogs dialogs("edit.csv");
+    dialogs.answer = false;
+    EXPECT_EQ(import_map("game.exe", true, dialogs).what, result::import_declined);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(read_file("game.bak"), "the original game");
+    expect_table({});
+}
+
+// Yes: the backup, then the rows as the map reads, up to the row that
+// stops the import; the box says where the backup is.
+TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
+    const std::string before = read_file("game.exe");
+    write_file("game.bak", "the original game");
+    write_file("edit.csv", surprising);
+    recording_dialogs dialogs("edit.csv");
+    import_map("game.exe", true, dialogs);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].rfind("error: " + texts::import_stopped_at(4), 0), 0u);
+    const std::string backup_line =
+        '\n' + std::string(texts::backup_at) + (dir_.path() / "game.bak").u8string();
+    EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - backup_line.size()), backup_line);
+    EXPECT_TRUE(read_file("game.bak") == before);
+    expect_table({{6, {78, 0}}, {7, {79, 3}}});
+}
+
+TEST_F(ImportQuestion, CleanMapAsksNothing) {
+    recording_dialogs dialogs;
+    create_map("game.exe", dialogs);
+    write_file("edit.csv", read_file("game chants map.csv") + "5,77,x_text.afs\r\n");
+    EXPECT_EQ(run_import_of("edit.csv", false), std::vector<std::string>{imported_box(1)});
+    EXPECT_TRUE(questions_.empty());
+    expect_table({{5, {77, 3}}});
 }
 
 #ifndef _WIN32
 // As root every file is writable, so the import runs in a child that has
 // given up root for an unprivileged user.
+// The player may write the folder and the older backup, not the game: the
+// import is refused before the backup replaces the older one.
 TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n6,78,x_text.afs\r\n");
+    write_file("game.bak", "the original game");
     const std::string before = read_file("game.exe");
+    std::filesystem::permissions(".", std::filesystem::perms::all);
+    ASSERT_EQ(chown("game.bak", 65534, 65534), 0);
     const child_result child = run_in_child(become_unprivileged, [] {
         recording_dialogs dialogs("edit.csv");
-        import_map("game.exe", false, dialogs);
+        import_map("game.exe", true, dialogs);
         return dialogs.boxes.size() == 1 ? dialogs.boxes[0] : "not one box";
     });
     if (child.how == child_result::ended::could_not_prepare) {
@@ -273,6 +396,7 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     ASSERT_EQ(child.how, child_result::ended::ran);
     EXPECT_EQ(child.text, write_error_box + "\nno se pudo abrir \"game.exe\": acceso denegado");
     EXPECT_TRUE(read_file("game.exe") == before);
+    EXPECT_EQ(read_file("game.bak"), "the original game");
 }
 #endif
 

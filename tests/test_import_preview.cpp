@@ -32,7 +32,7 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     write_file("edit.csv", GetParam().map);
     const import_preview preview = preview_import("game.exe", "edit.csv");
     const chant_table before = table_of("game.exe");
-    const outcome imported = import_map_file("game.exe", false, "edit.csv");
+    const outcome imported = import_map_file("game.exe", false, "edit.csv", import_anyway);
 
     EXPECT_EQ(preview.ended.what, GetParam().preview_ends);
     EXPECT_EQ(imported.what, GetParam().import_ends);

@@ -52,7 +52,7 @@ std::string diagnostic_of(void (*read)(const csv_row&), const csv_row& r) {
 }
 
 void read_numbers(const csv_row& r) {
-    entry_of_row(r, 0);
+    entry_of_row(r, {0, true});
 }
 void read_label(const csv_row& r) {
     archive_index_of_row(r);
@@ -60,11 +60,24 @@ void read_label(const csv_row& r) {
 
 TEST(MapRow, ReadsFieldsByPositionAndIgnoresExtraOnes) {
     const csv_row r = row({" 12 ", "\t65535", "x_text.afs", "extra", "fields"});
-    const std::uint16_t archive_index = archive_index_of_row(r);
-    EXPECT_EQ(archive_index, 3);
-    const map_entry checked = entry_of_row(r, archive_index);
+    const archive_field archive = archive_index_of_row(r);
+    EXPECT_EQ(archive.index, 3);
+    const map_entry checked = entry_of_row(r, archive);
     EXPECT_EQ(checked.team.value(), 12);
     EXPECT_EQ(checked.entry, (chant_entry{65535, 3}));
+    EXPECT_TRUE(checked.label_exact);
+    EXPECT_EQ(checked.line, 7u);
+}
+
+// A label that is not exactly one of the four stands for archive 0, and the
+// entry says so, for the import's check to ask about it.
+TEST(MapRow, InexactLabelIsArchiveZeroAndSaysSo) {
+    for (const char* label : {"", " x_text.afs", "X_TEXT.AFS", "1234"}) {
+        const csv_row r = row({"5", "111", label});
+        const map_entry checked = entry_of_row(r, archive_index_of_row(r));
+        EXPECT_EQ(checked.entry, (chant_entry{111, 0})) << label;
+        EXPECT_FALSE(checked.label_exact) << label;
+    }
 }
 
 struct diagnostic_case {

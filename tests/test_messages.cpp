@@ -43,6 +43,11 @@ outcome stopped(malformed_data row, std::size_t applied, std::size_t left, char 
     return ended;
 }
 
+outcome with_backup(outcome ended) {
+    ended.written = "C:\\Juegos\\Tarvolo.bak";
+    return ended;
+}
+
 struct message_case {
     const char* name;
     outcome ended;
@@ -171,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "Importaci\u00f3n detenida en la l\u00ednea 9 del mapa: la fila tiene "
                      "m\u00e1s de 4096 bytes\nSe aplicaron las 7 filas anteriores; esta fila no "
                      "se aplic\u00f3."},
+        message_case{
+            "stopped_after_a_backup",
+            with_backup(stopped(malformed_data(3, problem::out_of_range, 220, "Team ID", "221"), 1,
+                                0)),
+            kind::error,
+            "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID \"221\" "
+            "est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta fila no se "
+            "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak"},
+        message_case{"write_failed_after_a_backup",
+                     with_backup(failed(result::executable_write_failed, file_step::write,
+                                        "Tarvolo.exe", failure_cause::disk_full)),
+                     kind::error,
+                     write_error + "no se pudo escribir \"Tarvolo.exe\": el disco est\u00e1 "
+                                   "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak"},
+        message_case{"import_declined", ended_as(result::import_declined), kind::none, ""},
         message_case{"stopped_empty", stopped(malformed_data(1, problem::empty_map), 0, 0),
                      kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
@@ -196,6 +216,67 @@ TEST(EntriesWouldChange, CountsInTheRightNumber) {
     EXPECT_EQ(texts::entries_would_change(0), "0 entries would change");
     EXPECT_EQ(texts::entries_would_change(1), "1 entry would change");
     EXPECT_EQ(texts::entries_would_change(221), "221 entries would change");
+}
+
+// The question before a map with surprises is imported: what was found,
+// each kind on its line with its first lines and how many in all, and what
+// importing anyway would do.
+import_preview checked(std::vector<std::size_t> label_lines, bool header_unnamed,
+                       std::optional<import_stop> stop = std::nullopt) {
+    import_preview preview{
+        ended_as(stop ? result::import_stopped : result::preview_complete, operation::import_map),
+        {},
+        {}};
+    preview.ended.stop = std::move(stop);
+    preview.findings.header_unnamed = header_unnamed;
+    for (std::size_t line : label_lines) {
+        preview.findings.inexact_labels.add(line);
+    }
+    return preview;
+}
+
+TEST(Question, SaysWhatWasFoundAndWhatImportingWouldDo) {
+    EXPECT_EQ(question_for(checked({7, 9}, false)),
+              "Revise el mapa antes de importarlo:\n"
+              "Las l\u00edneas 7 y 9 tienen un AFS FILE que no es ninguno de los cuatro "
+              "(0_sound.afs, 0_text.afs, x_sound.afs, x_text.afs): se escribir\u00e1n como "
+              "0_sound.afs.\n"
+              "\u00bfImportar igualmente?");
+    EXPECT_EQ(question_for(checked(
+                  {2}, true,
+                  import_stop{malformed_data(51, problem::out_of_range, 65535, "BIN ID", "70000"),
+                              ',', 49, 171})),
+              "Revise el mapa antes de importarlo:\n"
+              "La l\u00ednea 1 no es la cabecera (Team ID, BIN ID, AFS FILE): se saltar\u00e1 "
+              "como cabecera y no se escribir\u00e1.\n"
+              "La l\u00ednea 2 tiene un AFS FILE que no es ninguno de los cuatro (0_sound.afs, "
+              "0_text.afs, x_sound.afs, x_text.afs): se escribir\u00e1 como 0_sound.afs.\n"
+              "La l\u00ednea 51 detendr\u00e1 la importaci\u00f3n: BIN ID \"70000\" est\u00e1 "
+              "fuera de 0-65535. Se aplicar\u00e1n las 49 filas anteriores; esa fila y las 171 "
+              "siguientes no se aplicar\u00e1n.\n"
+              "\u00bfImportar igualmente?");
+}
+
+TEST(Question, NamesTheFirstFiveLinesAndCountsTheRest) {
+    std::vector<std::size_t> lines;
+    for (std::size_t line = 2; line <= 222; ++line) {
+        lines.push_back(line);
+    }
+    EXPECT_EQ(
+        findings_lines(checked(lines, false)),
+        std::vector<std::string>{
+            "Las l\u00edneas 2, 3, 4, 5, 6 y 216 m\u00e1s (221 en total) tienen un AFS FILE que "
+            "no es ninguno de los cuatro (0_sound.afs, 0_text.afs, x_sound.afs, "
+            "x_text.afs): se escribir\u00e1n como 0_sound.afs."});
+    EXPECT_EQ(texts::findings::lines({4, 5, 6}, 3), "Las l\u00edneas 4, 5 y 6");
+    EXPECT_EQ(texts::findings::lines({4, 5, 6, 7, 8}, 6),
+              "Las l\u00edneas 4, 5, 6, 7, 8 y 1 m\u00e1s (6 en total)");
+    EXPECT_EQ(findings_lines(checked(
+                  {}, false, import_stop{malformed_data(2, problem::blank_line), ',', 0, 1})),
+              std::vector<std::string>{
+                  "La l\u00ednea 2 detendr\u00e1 la importaci\u00f3n: hay una l\u00ednea en "
+                  "blanco antes de otras filas. No se aplicar\u00e1 ninguna fila; esa fila y la "
+                  "siguiente no se aplicar\u00e1n."});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvolo/app/import_map.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 #include "tarvolo/map/map_lines.hpp"
@@ -23,6 +24,11 @@ inline const std::string reading_error_box = std::string("error: ") + texts::map
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {
     return std::string("info: ") + texts::map_imported + '\n' + texts::entries_changed(changed);
+}
+
+// For import_map_file: a map that holds surprises is imported as it reads.
+inline bool import_anyway(const import_preview&) {
+    return true;
 }
 
 // A fresh directory that is the working directory for the test's lifetime.
@@ -67,7 +73,8 @@ inline team_id team(int t) {
     return *team_id::from(t);
 }
 
-// Stands in for every front-end: records the boxes and the diagnostics, and
+// Stands in for every front-end: records the boxes, the questions and the
+// diagnostics, answers every question with `answer` (Yes unless set), and
 // answers the chooser from a script of paths, the last of which stays the
 // answer once reached (an empty path is a cancel).
 class recording_dialogs : public user_dialogs {
@@ -76,6 +83,10 @@ class recording_dialogs : public user_dialogs {
 
     void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
     void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
+    bool ask(const std::string& text) override {
+        questions.push_back(text);
+        return answer;
+    }
     void show_diagnostic(const std::string& text) override { diagnostics.push_back(text); }
     std::filesystem::path choose_file(const open_file_request& request) override {
         requests.push_back(request);
@@ -87,7 +98,9 @@ class recording_dialogs : public user_dialogs {
     }
 
     std::deque<std::filesystem::path> answers;
+    bool answer = true;
     std::vector<std::string> boxes;
+    std::vector<std::string> questions;
     std::vector<std::string> diagnostics;
     std::vector<open_file_request> requests;
 };

@@ -7,6 +7,7 @@
 #include "tarvolo/map/map_lines.hpp"
 #include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/file.hpp"
+#include "tarvolo/system/full_path.hpp"
 #include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
@@ -42,7 +43,7 @@ outcome export_map(const std::filesystem::path& exe) {
         return {operation::export_map, result::map_creation_failed, exe, e};
     }
     outcome ended{operation::export_map, result::map_created, exe};
-    ended.written = std::filesystem::absolute(map);
+    ended.written = system::full_path(map);
     return ended;
 }
 

@@ -1,25 +1,30 @@
 #include "tarvolo/app/import_preview.hpp"
 
+#include <optional>
+
 #include "tarvolo/app/row_loop.hpp"
+#include "tarvolo/app/rows_outcome.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
-#include "tarvolo/table/table_too_short.hpp"
 
 namespace tarvolo {
 
 namespace {
 
-// The table in memory, with the import's check that the file holds it.
+// The table in memory, with the import's check that the file holds it; the
+// rows whose label is none of the four are noted.
 class table_row final : public row_writer {
   public:
-    table_row(chant_table& table, const table_location& location, const std::filesystem::path& exe)
-        : table_(table), location_(location), exe_(exe) {}
+    table_row(chant_table& table, const table_location& location, const std::filesystem::path& exe,
+              map_findings& findings)
+        : table_(table), location_(location), exe_(exe), findings_(findings) {}
 
     void write(const map_entry& checked) override {
-        if (!location_.holds_whole_table()) {
-            throw table_too_short(exe_);
-        }
+        require_whole_table(location_, exe_);
         table_[checked.team.value()] = checked.entry;
+        if (!checked.label_exact) {
+            findings_.inexact_labels.add(checked.line);
+        }
     }
     void finish() override {}
 
@@ -27,21 +32,23 @@ class table_row final : public row_writer {
     chant_table& table_;
     const table_location& location_;
     const std::filesystem::path& exe_;
+    map_findings& findings_;
 };
 
 class table_destination final : public entry_destination {
   public:
     table_destination(chant_table& table, const table_location& location,
-                      const std::filesystem::path& exe)
-        : table_(table), location_(location), exe_(exe) {}
+                      const std::filesystem::path& exe, map_findings& findings)
+        : table_(table), location_(location), exe_(exe), findings_(findings) {}
     std::unique_ptr<row_writer> open_row() override {
-        return std::make_unique<table_row>(table_, location_, exe_);
+        return std::make_unique<table_row>(table_, location_, exe_, findings_);
     }
 
   private:
     chant_table& table_;
     const table_location& location_;
     const std::filesystem::path& exe_;
+    map_findings& findings_;
 };
 
 std::vector<entry_change> changes_between(const chant_table& before, const chant_table& after) {
@@ -54,44 +61,54 @@ std::vector<entry_change> changes_between(const chant_table& before, const chant
     return changes;
 }
 
-outcome outcome_of(const rows_result& applied, const std::filesystem::path& exe) {
-    outcome ended{operation::preview, result::preview_complete, exe};
-    switch (applied.end) {
-        case rows_end::all_applied:
-            break;
-        case rows_end::map_unreadable:
-            ended.what = result::map_reading_failed;
-            ended.failure = applied.failure;
-            break;
-        case rows_end::destination_failed:  // a table in memory takes every entry
-        case rows_end::table_missing:
-            ended.what = result::table_missing;
-            break;
-        case rows_end::malformed:
-            ended.what = result::import_stopped;
-            ended.stop = import_stop{*applied.stop, applied.separator, applied.rows_applied,
-                                     applied.rows_left};
-            break;
+struct reading {
+    operation done;
+    system::file::access access;
+    result when_the_executable_fails;
+};
+
+// The map is opened first, as the import opens it before the executable;
+// then the executable, once, for its table; then the rows, into a copy.
+import_preview read_ahead(const std::filesystem::path& exe, const std::filesystem::path& map,
+                          const reading& how) {
+    std::optional<map_reader> rows;
+    if (const std::optional<rows_result> ended = open_map(map, rows)) {
+        return {outcome_of_rows(how.done, exe, *ended), {}, {}};
     }
-    return ended;
+    table_location location{};
+    chant_table before{};
+    try {
+        system::file file = system::file::open_existing(exe, how.access);
+        location = locate_table(file);
+        before = read_table(file, location);
+        file.close();
+    } catch (const system::io_failure& e) {
+        return {{how.done, how.when_the_executable_fails, exe, e}, {}, {}};
+    }
+    map_findings findings;
+    findings.header_unnamed = !rows->header_names_the_columns();
+    chant_table after = before;
+    table_destination destination(after, location, exe, findings);
+    const rows_result applied = apply_rows(*rows, destination);
+    return {outcome_of_rows(how.done, exe, applied), changes_between(before, after), findings};
 }
 
 }  // namespace
 
 import_preview preview_import(const std::filesystem::path& exe, const std::filesystem::path& map) {
-    table_location location{};
-    chant_table before{};
-    try {
-        const system::file file = system::file::open_existing(exe, system::file::access::read);
-        location = locate_table(file);
-        before = read_table(file, location);
-    } catch (const system::io_failure& e) {
-        return {{operation::preview, result::executable_unreadable, exe, e}, {}};
-    }
-    chant_table after = before;
-    table_destination destination(after, location, exe);
-    const rows_result applied = apply_rows(map, destination);
-    return {outcome_of(applied, exe), changes_between(before, after)};
+    return read_ahead(
+        exe, map, {operation::preview, system::file::access::read, result::executable_unreadable});
+}
+
+import_preview check_import(const std::filesystem::path& exe, const std::filesystem::path& map) {
+    return read_ahead(
+        exe, map,
+        {operation::import_map, system::file::access::read_write, result::executable_write_failed});
+}
+
+bool holds_surprises(const import_preview& checked) {
+    return checked.findings.header_unnamed || !checked.findings.inexact_labels.empty() ||
+           checked.ended.what == result::import_stopped;
 }
 
 }  // namespace tarvolo

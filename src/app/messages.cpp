@@ -1,6 +1,7 @@
 #include "tarvolo/app/messages.hpp"
 
 #include "tarvolo/app/texts.hpp"
+#include "tarvolo/map/archive_labels.hpp"
 
 namespace tarvolo {
 
@@ -81,12 +82,21 @@ std::string stopped_text(const import_stop& stop) {
 }
 
 std::string imported_text(const outcome& ended) {
-    std::string text =
-        std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
-    if (!ended.written.empty()) {
-        text += '\n' + std::string(texts::backup_at) + ended.written.u8string();
+    return std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+}
+
+std::string known_labels() {
+    std::string text;
+    for (std::uint16_t index = 0; !archive_label(index).empty(); ++index) {
+        text += (index == 0 ? "" : ", ") + std::string(archive_label(index));
     }
     return text;
+}
+
+std::string stop_finding(const import_stop& stop) {
+    return texts::findings::stops_at(stop.row.line(), row_problem(stop)) + ' ' +
+           texts::findings::rows_above(stop.rows_applied) +
+           texts::findings::rows_below(stop.rows_left);
 }
 
 std::string table_missing_text(const outcome& ended) {
@@ -107,6 +117,7 @@ message box_for(const outcome& ended) {
             return {kind::information, imported_text(ended)};
         case result::preview_complete:
         case result::cancelled:
+        case result::import_declined:
             return {kind::none, ""};
         case result::no_executable_selected:
             return {kind::information, texts::select_executable_first};
@@ -139,7 +150,36 @@ message message_for(const outcome& ended) {
     if (ended.failure) {
         told.text += '\n' + failure_line(*ended.failure);
     }
+    if (ended.done == operation::import_map && !ended.written.empty()) {
+        told.text += '\n' + std::string(texts::backup_at) + ended.written.u8string();
+    }
     return told;
+}
+
+std::vector<std::string> findings_lines(const import_preview& checked) {
+    std::vector<std::string> lines;
+    const map_findings& found = checked.findings;
+    if (found.header_unnamed) {
+        lines.emplace_back(texts::findings::header_unnamed);
+    }
+    if (!found.inexact_labels.empty()) {
+        const line_list& at = found.inexact_labels;
+        lines.push_back(texts::findings::inexact_labels(
+            texts::findings::lines(at.first(), at.count()), at.count(), known_labels(),
+            std::string(archive_label(0))));
+    }
+    if (checked.ended.stop) {
+        lines.push_back(stop_finding(*checked.ended.stop));
+    }
+    return lines;
+}
+
+std::string question_for(const import_preview& checked) {
+    std::string text = texts::findings::intro;
+    for (const std::string& line : findings_lines(checked)) {
+        text += '\n' + line;
+    }
+    return text + '\n' + texts::findings::question;
 }
 
 void report(const outcome& ended, user_dialogs& dialogs) {

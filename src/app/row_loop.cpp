@@ -19,9 +19,9 @@ namespace {
 // number is never reached when it cannot. Everything is checked before the
 // entry is written, so nothing of a failing row is.
 void apply_row(const csv_row& row, entry_destination& destination) {
-    const std::uint16_t archive_index = archive_index_of_row(row);
+    const archive_field archive = archive_index_of_row(row);
     const std::unique_ptr<row_writer> writer = destination.open_row();
-    const map_entry checked = entry_of_row(row, archive_index);
+    const map_entry checked = entry_of_row(row, archive);
     writer->write(checked);
     writer->finish();
 }
@@ -67,31 +67,43 @@ rows_result stopped(const malformed_data& at, std::size_t applied, map_reader& r
 
 }  // namespace
 
-rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination) {
-    std::optional<map_reader> rows;
+std::optional<rows_result> open_map(const std::filesystem::path& map,
+                                    std::optional<map_reader>& rows) {
     try {
         rows.emplace(map);
     } catch (const system::io_failure& e) {
         return failed(rows_end::map_unreadable, 0, e);
     } catch (const malformed_data& e) {
-        return {rows_end::malformed, 0, e};
+        return rows_result{rows_end::malformed, 0, e};
     }
+    return std::nullopt;
+}
+
+rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination) {
+    std::optional<map_reader> rows;
+    if (std::optional<rows_result> ended = open_map(map, rows)) {
+        return *ended;
+    }
+    return apply_rows(*rows, destination);
+}
+
+rows_result apply_rows(map_reader& rows, entry_destination& destination) {
     std::size_t applied = 0;
     for (;;) {
         std::optional<csv_row> row;
         try {
-            row = rows->next_row();
+            row = rows.next_row();
         } catch (const system::io_failure& e) {
             return failed(rows_end::map_unreadable, applied, e);
         } catch (const malformed_data& e) {
-            return stopped(e, applied, *rows);
+            return stopped(e, applied, rows);
         }
         if (!row) {
             return {rows_end::all_applied, applied};
         }
         if (is_blank(*row)) {
             const malformed_data blank(row->line, malformed_data::problem::blank_line);
-            const rows_result after = stopped(blank, applied, *rows);
+            const rows_result after = stopped(blank, applied, rows);
             return after.rows_left == 0 ? rows_result{rows_end::all_applied, applied} : after;
         }
         try {
@@ -101,7 +113,7 @@ rows_result apply_rows(const std::filesystem::path& map, entry_destination& dest
         } catch (const system::io_failure& e) {
             return failed(rows_end::destination_failed, applied, e);
         } catch (const malformed_data& e) {
-            return stopped(e, applied, *rows);
+            return stopped(e, applied, rows);
         }
         ++applied;
     }

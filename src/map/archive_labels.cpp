@@ -19,13 +19,17 @@ std::string_view archive_label(std::uint16_t archive_index) {
     return archive_index < labels.size() ? labels[archive_index] : std::string_view();
 }
 
-std::uint16_t archive_index_of(std::string_view label) {
+std::optional<std::uint16_t> exact_archive_index(std::string_view label) {
     for (std::uint16_t index = 0; index < labels.size(); ++index) {
         if (labels[index] == label) {
             return index;
         }
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::uint16_t archive_index_of(std::string_view label) {
+    return exact_archive_index(label).value_or(0);
 }
 
 }  // namespace tarvolo

@@ -100,11 +100,12 @@ std::optional<long long> parse_whole_number(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::uint16_t archive_index_of_row(const csv_row& row) {
-    return archive_index_of(field_of(row, 2));
+archive_field archive_index_of_row(const csv_row& row) {
+    const std::optional<std::uint16_t> exact = exact_archive_index(field_of(row, 2));
+    return {exact.value_or(0), exact.has_value()};
 }
 
-map_entry entry_of_row(const csv_row& row, std::uint16_t archive_index) {
+map_entry entry_of_row(const csv_row& row, archive_field archive) {
     const std::optional<team_id> team = team_id::from(whole_number(row, 0, "Team ID"));
     if (!team) {
         throw_out_of_range(row, 0, "Team ID", last_team_id);
@@ -113,7 +114,7 @@ map_entry entry_of_row(const csv_row& row, std::uint16_t archive_index) {
     if (bin_id < 0 || bin_id > 0xFFFF) {
         throw_out_of_range(row, 1, "BIN ID", 0xFFFF);
     }
-    return {*team, {static_cast<std::uint16_t>(bin_id), archive_index}};
+    return {*team, {static_cast<std::uint16_t>(bin_id), archive.index}, archive.exact, row.line};
 }
 
 void throw_empty_map() {

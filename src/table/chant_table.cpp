@@ -57,11 +57,15 @@ table_location locate_table(const system::file& exe) {
     return {size, table_offset_for_size(size)};
 }
 
+void require_whole_table(const table_location& table, const std::filesystem::path& exe) {
+    if (!table.holds_whole_table()) {
+        throw table_too_short(exe);
+    }
+}
+
 void write_entry(system::file& exe, const table_location& table, team_id team,
                  const chant_entry& entry) {
-    if (!table.holds_whole_table()) {
-        throw table_too_short(exe.path());
-    }
+    require_whole_table(table, exe.path());
     // BIN ID at +0 and archive index at +2 go out in one positioned write:
     // the same four bytes as two, and never half an entry.
     const auto bin_bytes = tobytes(entry.bin_id);

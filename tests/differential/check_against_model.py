@@ -67,29 +67,51 @@ def blank(row):
     return all(not field.strip(" \t\x1a") for field in row)
 
 
-def model_import(exe, map_bytes):
-    """Returns (exit status, executable afterwards)."""
+def names_the_columns(row):
+    return [field.strip(" \t").lower() for field in row[:3]] == ["team id", "bin id", "afs file"]
+
+
+def model_import(exe, map_bytes, force):
+    """Returns (exit status, executable afterwards). Without `force`, a map
+    that holds surprises (a first row that does not name the columns, a
+    label that is none of the four, a row that stops the import) is left
+    unwritten, with status 4."""
+    status, after, inexact_labels = model_forced_import(exe, map_bytes)
+    rows = map_rows(map_text(map_bytes))
+    surprising = status == 3 or inexact_labels or (rows and not names_the_columns(rows[0]))
+    if status == 0 and surprising and not force:
+        return 4, exe
+    if status == 3 and not force:
+        return 4, exe
+    return status, after
+
+
+def model_forced_import(exe, map_bytes):
+    """The import as the map reads: (exit status, executable afterwards, how
+    many rows written had a label that is none of the four)."""
     window = bytearray(exe.window)
     rows = map_rows(map_text(map_bytes))
+    inexact = 0
     if not rows:
-        return 3, Exe(exe.size, window)
+        return 3, Exe(exe.size, window), inexact
     for number, row in enumerate(rows[1:], 1):
         if blank(row) and all(blank(later) for later in rows[number + 1:]):
             break
         if len(row) < 3 or blank(row):
-            return 3, Exe(exe.size, window)
+            return 3, Exe(exe.size, window), inexact
         index = LABELS.index(row[2]) if row[2] in LABELS else 0
         if not NUMBER.match(row[0]) or not NUMBER.match(row[1]):
-            return 3, Exe(exe.size, window)
+            return 3, Exe(exe.size, window), inexact
         team, bin_id = int(row[0]), int(row[1])
         if not 0 <= team <= 220 or not 0 <= bin_id <= 65535:
-            return 3, Exe(exe.size, window)
+            return 3, Exe(exe.size, window), inexact
         offset = table_offset(exe.size)
         if exe.size < offset + 884:
-            return 1, Exe(exe.size, window)
+            return 1, Exe(exe.size, window), inexact
+        inexact += row[2] not in LABELS
         pos = offset + 4 * team - exe.start
         window[pos:pos + 4] = bin_id.to_bytes(2, "little") + index.to_bytes(2, "little")
-    return 0, Exe(exe.size, window)
+    return 0, Exe(exe.size, window), inexact
 
 
 class Exe:
@@ -227,13 +249,17 @@ def check_case(tool, rng, work):
     with open(os.path.join(work, MAP), "rb") as f:
         assert f.read() == model_export(exe), "export differs"
 
-    status, expected = model_import(exe, map_bytes)
-    result = run(tool, ["import"] + (["--backup"] if backup else []) + [EXE, "edit.csv"], work)
+    force = rng.random() < 0.5
+    status, expected = model_import(exe, map_bytes, force)
+    options = (["--backup"] if backup else []) + (["--force"] if force else [])
+    result = run(tool, ["import"] + options + [EXE, "edit.csv"], work)
     assert result.returncode == status, (status, result.returncode, result.stderr, map_bytes)
     after = Exe.read(os.path.join(work, EXE))
     assert after == expected, ("import differs", map_bytes)
     assert after.blocks <= 64, "the import wrote outside the table"
-    if backup:
+    if backup and status in (1, 4):
+        assert not os.path.exists(os.path.join(work, BACKUP)), "a refused import made a backup"
+    elif backup:
         copy = Exe.read(os.path.join(work, BACKUP))
         assert copy == exe, "backup differs"
         assert filecmp.cmp(os.path.join(work, BACKUP), os.path.join(work, "Before.exe"),
@@ -242,7 +268,10 @@ def check_case(tool, rng, work):
     if status == 3:
         told = result.stderr.decode("utf-8")
         assert told.startswith("Importaci\u00f3n detenida en la l\u00ednea "), told
-        assert told.count("\n") == 2, told
+        assert told.count("\n") == 2 + backup, told
+    if status == 4:
+        told = result.stderr.decode("utf-8")
+        assert told.startswith("Revise el mapa antes de importarlo:\n"), told
     return status
 
 

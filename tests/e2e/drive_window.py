@@ -154,10 +154,12 @@ def choose_file(app, title, path):
     app.wait("the chooser %r to close" % title, lambda: not app.windows(title))
 
 
-def close_message_box(app):
-    """Return closes the box; answers the text of nothing else."""
+def close_message_box(app, key="Return"):
+    """Return closes a message box (and answers No to a question, whose
+    default No is); "y" and "n" answer a question, and leave a message box
+    open, so that a box of the wrong kind stops the drive."""
     box = app.wait_for_window(TITLE)
-    xdo("key", "Return")
+    xdo("key", key)
     app.wait("the box to close", lambda: box not in app.windows())
 
 
@@ -210,22 +212,45 @@ def drive(window_tool, cli, work):
         assert exported == read(os.path.join(work, "cli", "Tarvolo chants map.csv")), \
             "export differs"
 
-        # Edit the map, tick the backup box, import.
+        # Edit the map, tick the backup box, import. The random table holds
+        # archive indexes above 3, exported with no label, which the import
+        # would write as 0: the window asks first.
+        assert b",\r\n" in exported
         edited = exported.replace(b"\r\n5,", b"\r\n5,4242,x_text.afs\r\n5,", 1)
         edited += b"17,65535,0_text.afs\r\n"
+        clean = b"Team ID,BIN ID,AFS FILE\r\n3,777,x_sound.afs\r\n4,65535,0_text.afs\r\n"
         for side in ("ui", "cli"):
-            with open(os.path.join(work, side, "edited.csv"), "wb") as f:
-                f.write(edited)
+            for name, text in (("edited.csv", edited), ("clean.csv", clean)):
+                with open(os.path.join(work, side, name), "wb") as f:
+                    f.write(text)
         before = read(exe)
         app.click(*inside(BACKUP_CHECKBOX))
+
+        # No: nothing written, not even the backup.
         app.click(*inside(IMPORT_BUTTON))
         choose_file(app, "Select a CSV file", os.path.join(work, "ui", "edited.csv"))
+        close_message_box(app, "n")
+        assert read(exe) == before, "the import wrote after No"
+        assert not os.path.exists(os.path.join(work, "ui", "Tarvolo.bak")), "backup after No"
+
+        # Yes: imported as the map reads, as the command-line tool's --force.
+        app.click(*inside(IMPORT_BUTTON))
+        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "edited.csv"))
+        close_message_box(app, "y")
         close_message_box(app)
-        subprocess.run([cli, "import", "--backup", "Tarvolo.exe", "edited.csv"],
+        subprocess.run([cli, "import", "--backup", "--force", "Tarvolo.exe", "edited.csv"],
                        cwd=os.path.join(work, "cli"), check=True, capture_output=True)
         assert read(exe) == read(os.path.join(work, "cli", "Tarvolo.exe")), "import differs"
         assert read(exe) != before, "the import changed nothing"
         assert read(os.path.join(work, "ui", "Tarvolo.bak")) == before, "backup differs"
+
+        # A clean map asks nothing: its one box is the outcome's.
+        app.click(*inside(IMPORT_BUTTON))
+        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "clean.csv"))
+        close_message_box(app)
+        subprocess.run([cli, "import", "Tarvolo.exe", "clean.csv"],
+                       cwd=os.path.join(work, "cli"), check=True, capture_output=True)
+        assert read(exe) == read(os.path.join(work, "cli", "Tarvolo.exe")), "clean import differs"
         app.alive()
     finally:
         app.kill()

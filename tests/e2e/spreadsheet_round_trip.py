@@ -43,7 +43,12 @@ def main():
                         "--outdir", os.path.join(work, "saved"), "Tarvolo chants map.csv"],
                        cwd=work, check=True, capture_output=True, timeout=300)
         saved = os.path.join(work, "saved", "Tarvolo chants map.csv")
+        # Archive indexes above 3 are exported with no label, which the
+        # import writes as 0: it says so and writes nothing unless forced.
         result = subprocess.run([cli, "import", "Tarvolo.exe", saved], cwd=work,
+                                capture_output=True, text=True)
+        assert result.returncode == 4 and "AFS FILE" in result.stderr, result.stderr
+        result = subprocess.run([cli, "import", "--force", "Tarvolo.exe", saved], cwd=work,
                                 capture_output=True, text=True)
         assert result.returncode == 0, result.stderr
         with open(exe, "rb") as f:

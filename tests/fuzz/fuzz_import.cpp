@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
 
-    import_map_file(exe_name, false, map_name);
+    import_map_file(exe_name, false, map_name, [](const import_preview&) { return true; });
     if (std::filesystem::file_size(exe_name) != exe.size) {
         fail("the executable changed its size");
     }

@@ -40,11 +40,12 @@ QList<QLabel*> path_labels(const main_window& window) {
 
 using real_boxes = scripted_chooser<qt_dialogs>;
 
-// Reads every box the moment it is up, as "info: " or "error: " after its
-// icon, and closes it with its OK button.
+// Reads every box the moment it is up, as "info: ", "error: " or
+// "question: " after its icon, and closes it: a message with its OK button,
+// a question with Yes or No as `yes` says.
 class box_reader : public QObject {
   public:
-    box_reader() {
+    explicit box_reader(bool yes = true) : yes_(yes) {
         connect(&timer_, &QTimer::timeout, this, [this] { read_box(); });
         timer_.start(5);
     }
@@ -58,14 +59,30 @@ class box_reader : public QObject {
             return;
         }
         box->setProperty("read", true);
+        titles << box->windowTitle();
+        if (box->icon() == QMessageBox::Warning) {
+            boxes << "question: " + box->text();
+            box->button(yes_ ? QMessageBox::Yes : QMessageBox::No)->click();
+            return;
+        }
         const bool error = box->icon() == QMessageBox::Critical;
         QVERIFY(error || box->icon() == QMessageBox::Information);
         boxes << (error ? "error: " : "info: ") + box->text();
-        titles << box->windowTitle();
         box->button(QMessageBox::Ok)->click();
     }
+    bool yes_;
     QTimer timer_;
 };
+
+// The question before a map whose row `line` stops the import, with the
+// rows above and below it.
+QString stop_question(std::size_t line, const std::string& problem, std::size_t above,
+                      std::size_t below) {
+    return QString::fromStdString(
+        "question: " + std::string(texts::findings::intro) + '\n' +
+        texts::findings::stops_at(line, problem) + ' ' + texts::findings::rows_above(above) +
+        texts::findings::rows_below(below) + '\n' + texts::findings::question);
+}
 
 }  // namespace
 
@@ -237,7 +254,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(qt_list(dialogs.boxes),
                  qt_list({"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: BIN ID "
                           "\"65536\" est\u00e1 fuera de 0-65535\nSe aplic\u00f3 la fila "
-                          "anterior; esta fila y la siguiente no se aplicaron."}));
+                          "anterior; esta fila y la siguiente no se aplicaron.\nCopia de "
+                          "seguridad: " +
+                          (dir.path() / "Tarvolo.bak").u8string()}));
+        QCOMPARE(dialogs.questions.size(), size_t(1));
         QVERIFY(dialogs.diagnostics.empty());
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
         QCOMPARE(window.backup_check(), 1);
@@ -359,39 +379,48 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<bool>("backup");
         QTest::addColumn<QString>("map");
+        QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("backup_written");
         const QString edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
-        QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << ""
+        const std::string out_of_range = texts::rows::out_of_range("Team ID", "70000", 220);
+        QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << "" << true
                                 << QStringList{"info: Mapa generado\n<here>Tarvolo chants map.csv"}
                                 << false;
         QTest::newRow("export_of_a_missing_executable")
             << "export" << QStringList{"gone.exe"} << false << ""
-            << QStringList{"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el "
+            << true << QStringList{"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el "
                            "archivo o la carpeta no existe"}
             << false;
         QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
-                                << edit
+                                << edit << true
                                 << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"}
                                 << false;
         QTest::newRow("import_with_backup")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit
-            << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
+            << true << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
                            "<here>Tarvolo.bak"}
             << true;
         QTest::newRow("import_from_a_semicolon_map")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
             << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
-            << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"} << false;
+            << true << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"} << false;
         QTest::newRow("stopped_import")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
             << edit + "70000,1,\r\n4,1,\r\n"
-            << QStringList{"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team "
+            << true
+            << QStringList{stop_question(3, out_of_range, 1, 1),
+                           "error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team "
                            "ID \"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila "
-                           "anterior; esta fila y la siguiente no se aplicaron."}
+                           "anterior; esta fila y la siguiente no se aplicaron.\nCopia de "
+                           "seguridad: <here>Tarvolo.bak"}
             << true;
-        QTest::newRow("cancelled_map_chooser")
-            << "import" << QStringList{"Tarvolo.exe", ""} << true << edit << QStringList{} << false;
+        QTest::newRow("surprising_map_declined")
+            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
+            << edit + "70000,1,\r\n4,1,\r\n"
+            << false << QStringList{stop_question(3, out_of_range, 1, 1)} << false;
+        QTest::newRow("cancelled_map_chooser") << "import" << QStringList{"Tarvolo.exe", ""} << true
+                                               << edit << true << QStringList{} << false;
     }
 
     void outcomes_told_in_real_boxes() {
@@ -399,6 +428,7 @@ class MainWindowTest : public QObject {
         QFETCH(QStringList, answers);
         QFETCH(bool, backup);
         QFETCH(QString, map);
+        QFETCH(bool, yes);
         QFETCH(QStringList, boxes);
         QFETCH(bool, backup_written);
         scratch_dir dir;
@@ -416,7 +446,7 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(window.checkbox_backup(), Qt::LeftButton);
         }
 
-        box_reader reader;
+        box_reader reader(yes);
         QTest::mouseClick(button == "export" ? window.my_btn1() : window.my_btn2(), Qt::LeftButton);
 
         boxes.replaceInStrings("<here>", QString::fromStdString((dir.path() / "").u8string()));
@@ -425,6 +455,43 @@ class MainWindowTest : public QObject {
             QCOMPARE(title, QString("Tarvolo Chants Tool"));
         }
         QCOMPARE(std::filesystem::exists("Tarvolo.bak"), backup_written);
+    }
+
+    // The real question: a warning, Yes and No, No the default and the
+    // answer to Escape; only Yes says yes.
+    void question_box_defaults_to_no_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("return") << int(Qt::Key_Return) << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("y") << int(Qt::Key_Y) << true;
+    }
+
+    void question_box_defaults_to_no() {
+        QFETCH(int, key);
+        QFETCH(bool, answer);
+        QWidget parent;
+        qt_dialogs dialogs;
+        dialogs.set_parent(&parent);
+        bool checked = false;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || checked) {
+                return;
+            }
+            checked = true;
+            QCOMPARE(box->windowTitle(), QString(texts::app_name));
+            QCOMPARE(box->text(), QString("\u00bfSeguro?"));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            QCOMPARE(box->escapeButton(), box->button(QMessageBox::No));
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        timer.start(5);
+        QCOMPARE(dialogs.ask("\u00bfSeguro?"), answer);
+        QVERIFY(checked);
     }
 
     // The real box, closed by a timer once it is up.

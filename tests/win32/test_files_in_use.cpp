@@ -67,6 +67,7 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
     const std::string earlier_map = header + "0,7,x_text.afs\r\n";
     write_file("Tarvolo chants map.csv", earlier_map);
     write_file("edit.csv", header + "3,77,x_text.afs\r\n");
+    write_file("Tarvolo.bak", "the original game");
     const std::string before = read_file("Tarvolo.exe");
     result ran;
     {
@@ -79,6 +80,7 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     if (ran.status != 0) {
         EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
+        EXPECT_EQ(read_file("Tarvolo.bak"), "the original game");
     }
 }
 
@@ -105,7 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
                   1,
-                  "Error al leer mapa\nno se pudo abrir \"Tarvolo.exe" + in_use}),
+                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+        // A running game lets others read its executable: the backup could
+        // be made, but the import could not follow it.
+        held_case{"backup_shared_for_reading",
+                  FILE_SHARE_READ,
+                  {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
+                  1,
+                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
@@ -113,13 +122,15 @@ TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     make_executable("Tarvolo.exe");
     write_file("edit.csv", header + "3,77,x_text.afs\r\n");
     const std::string before = read_file("Tarvolo.exe");
+    write_file("Tarvolo.bak", "the original game");
     ASSERT_TRUE(SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_READONLY));
-    const result ran = run({L"import", L"Tarvolo.exe", L"edit.csv"});
+    const result ran = run({L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"});
     SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err,
               write_error + "no se pudo abrir \"Tarvolo.exe\": el archivo es de solo lectura\n");
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    EXPECT_EQ(read_file("Tarvolo.bak"), "the original game");
 }
 
 }  // namespace

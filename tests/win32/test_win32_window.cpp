@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/win32/main_window.hpp"
 #include "tarvolo/win32/win32_dialogs.hpp"
 #include "test_support.hpp"
@@ -294,15 +295,28 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
 }
 
 // The real window with the system's own message boxes: a second thread
-// reads each box once it is up, as "info: " or "error: " after its icon, and
-// closes it. A click returns only when its last box has closed, so the thread
-// looks until the click has returned.
+// reads each box once it is up, as "info: ", "error: " or "question: " after
+// its icon, and closes it: a question with Yes, or with Return when `yes`
+// is false (so No must be its default), any other box with OK. A click
+// returns only when its last box has closed, so the thread looks until the
+// click has returned.
 struct box_log {
     HWND owner;
+    bool yes = true;
     std::vector<std::wstring> boxes;
     std::vector<std::wstring> titles;
     std::atomic<bool> click_returned{false};
 };
+
+// Return, as a person presses it: the box answers with its default button.
+void press_return(HWND box) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
+    HWND focused = info.hwndFocus ? info.hwndFocus : box;
+    PostMessageW(focused, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(focused, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
 
 // The box's icon, from its icon control (whose ID differs between systems).
 HICON icon_of(HWND box) {
@@ -318,6 +332,9 @@ std::wstring kind_of(HWND box) {
     const HICON icon = icon_of(box);
     if (icon == LoadIconW(nullptr, IDI_ERROR)) {
         return L"error: ";
+    }
+    if (icon == LoadIconW(nullptr, IDI_WARNING)) {
+        return L"question: ";
     }
     return icon == LoadIconW(nullptr, IDI_INFORMATION) ? L"info: " : L"?: ";
 }
@@ -339,9 +356,14 @@ DWORD WINAPI read_boxes_until_click_returns(void* parameter) {
         if (HWND box = box_owned_by(log->owner)) {
             wchar_t text[1024] = {};
             GetDlgItemTextW(box, 0xFFFF, text, 1024);
-            log->boxes.push_back(kind_of(box) + text);
+            const std::wstring kind = kind_of(box);
+            log->boxes.push_back(kind + text);
             log->titles.push_back(text_of(box));
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            if (kind == L"question: " && !log->yes) {
+                press_return(box);
+            } else {
+                PostMessageW(box, WM_COMMAND, kind == L"question: " ? IDYES : IDOK, 0);
+            }
             while (IsWindow(box) && !log->click_returned) {
                 Sleep(5);
             }
@@ -362,9 +384,10 @@ class Win32WindowBoxes : public ::testing::Test {
     HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
 
     // Clicks the button and answers the boxes it showed.
-    std::vector<std::wstring> click_and_read_boxes(int id) {
+    std::vector<std::wstring> click_and_read_boxes(int id, bool yes = true) {
         box_log log;
         log.owner = window_.hwnd();
+        log.yes = yes;
         HANDLE reader = CreateThread(nullptr, 0, read_boxes_until_click_returns, &log, 0, nullptr);
         SendMessageW(control(id), BM_CLICK, 0, 0);
         log.click_returned = true;
@@ -397,6 +420,7 @@ struct told_outcome {
     std::string map;
     std::vector<std::wstring> boxes;  // "<here>" stands for the working folder
     bool backup_written;
+    bool yes = true;  // the answer to a question
 };
 
 void PrintTo(const told_outcome& c, std::ostream* os) {
@@ -424,11 +448,20 @@ TEST_P(Win32WindowOutcomes, AreToldInTheSystemsBoxes) {
             box.replace(at, 6, here);
         }
     }
-    EXPECT_EQ(click_and_read_boxes(c.button), expected);
+    EXPECT_EQ(click_and_read_boxes(c.button, c.yes), expected);
     EXPECT_EQ(std::filesystem::exists("Tarvolo.bak"), c.backup_written);
 }
 
 const std::string edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
+
+// The question before the map `edit` with a Team ID of 70000 at line 3.
+std::wstring question_of_a_stop() {
+    return system::to_wide(
+        "question: " + std::string(texts::findings::intro) + '\n' +
+        texts::findings::stops_at(3, texts::rows::out_of_range("Team ID", "70000", 220)) + ' ' +
+        texts::findings::rows_above(1) + texts::findings::rows_below(1) + '\n' +
+        texts::findings::question);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Told, Win32WindowOutcomes,
@@ -468,10 +501,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {L"Tarvolo.exe", L"edit.csv"},
                      true,
                      edit + "70000,1,\r\n4,1,\r\n",
-                     {L"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID "
+                     {question_of_a_stop(),
+                      L"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID "
                       L"\"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta "
-                      L"fila y la siguiente no se aplicaron."},
+                      L"fila y la siguiente no se aplicaron.\nCopia de seguridad: "
+                      L"<here>Tarvolo.bak"},
                      true},
+        told_outcome{"surprising_map_declined",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L"edit.csv"},
+                     true,
+                     edit + "70000,1,\r\n4,1,\r\n",
+                     {question_of_a_stop()},
+                     false,
+                     false},
         told_outcome{"cancelled_map_chooser",
                      control_id::my_btn2,
                      {L"Tarvolo.exe", L""},

@@ -22,7 +22,7 @@ constexpr const char* program = "tarvolo-chants";
 constexpr const char* usage_text =
     "Usage:\n"
     "  tarvolo-chants export [--] EXE\n"
-    "  tarvolo-chants import [--backup] [--] EXE MAP\n"
+    "  tarvolo-chants import [--backup] [--force] [--] EXE MAP\n"
     "  tarvolo-chants diff [--] EXE MAP\n"
     "  tarvolo-chants --help | --version\n";
 
@@ -33,13 +33,19 @@ constexpr const char* help_text =
     "                      in the current directory\n"
     "  import EXE MAP      write the entries that the chants map MAP lists into EXE\n"
     "    --backup          first copy EXE to \"<name>.bak\" in the current directory\n"
-    "  diff EXE MAP        list what importing MAP would change in EXE; writes nothing\n"
+    "    --force           import a map that holds surprises (a first row that is not\n"
+    "                      the header, a label that is none of the four, a row that\n"
+    "                      stops the import part-way) as it reads; without it such a\n"
+    "                      map is told and nothing is written\n"
+    "  diff EXE MAP        list what importing MAP would change in EXE, after what\n"
+    "                      import would ask about; writes nothing\n"
     "  --                  ends the options: a file name after it may start with -\n"
     "  -h, --help          show this help\n"
     "  -V, --version       show the version\n"
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 a row of the chants map stopped the import.\n";
+    "3 a row of the chants map stopped the import, 4 the map holds surprises and\n"
+    "nothing was written (see --force).\n";
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
@@ -53,6 +59,7 @@ std::string shown(const argument& arg) {
 
 struct invocation {
     bool backup = false;
+    bool force = false;
     std::vector<std::filesystem::path> files;
 };
 
@@ -69,8 +76,20 @@ int exit_status_for(const outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
     }
-    return ended.what == result::import_stopped ? exit_status::malformed_map
-                                                : exit_status::io_failure;
+    switch (ended.what) {
+        case result::import_stopped:
+            return exit_status::malformed_map;
+        case result::import_declined:
+            return exit_status::surprising_map;
+        default:
+            return exit_status::io_failure;
+    }
+}
+
+void print_lines(const std::vector<std::string>& lines, std::ostream& to) {
+    for (const std::string& line : lines) {
+        to << line << '\n';
+    }
 }
 
 // The window's box, as lines: on standard output for a success, on standard
@@ -87,19 +106,35 @@ int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
     return tell(export_map(call.files[0]), out, err);
 }
 
+// A map that holds surprises is told, and nothing is written, unless forced.
 int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
-    return tell(import_map_file(call.files[0], call.backup, call.files[1]), out, err);
+    const bool force = call.force;
+    return tell(import_map_file(call.files[0], call.backup, call.files[1],
+                                [force, &err](const import_preview& checked) {
+                                    if (!force) {
+                                        err << texts::findings::intro << '\n';
+                                        print_lines(findings_lines(checked), err);
+                                        err << texts::findings::nothing_written << '\n';
+                                    }
+                                    return force;
+                                }),
+                out, err);
 }
 
-// The changes first, as far as the import would get, then how it ended.
+// What the import would ask about, then the changes, as far as the import
+// would get, then how it ended; a stop is told once, among the findings.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     const import_preview preview = preview_import(call.files[0], call.files[1]);
+    print_lines(findings_lines(preview), out);
     for (const entry_change& change : preview.changes) {
         out << "Team ID " << change.team.value() << ": " << describe(change.before) << " -> "
             << describe(change.after) << '\n';
     }
     if (preview.ended.succeeded()) {
         out << texts::entries_would_change(preview.changes.size()) << '\n';
+    }
+    if (preview.ended.what == result::import_stopped) {
+        return exit_status::malformed_map;
     }
     return tell(preview.ended, out, err);
 }
@@ -108,7 +143,7 @@ struct command {
     const char* name;
     const char* files;  // as the usage names them
     std::size_t file_count;
-    bool takes_backup;
+    bool takes_import_options;  // --backup and --force
     int (*run)(const invocation&, std::ostream&, std::ostream&);
 };
 
@@ -125,8 +160,10 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!options_ended && is(args[i], "--")) {
             options_ended = true;
-        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_backup) {
+        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_import_options) {
             call.backup = true;
+        } else if (!options_ended && is(args[i], "--force") && cmd.takes_import_options) {
+            call.force = true;
         } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
             return "unknown option \"" + shown(args[i]) + "\" for " + cmd.name;
         } else if (args[i].empty()) {

@@ -27,6 +27,15 @@ void qt_dialogs::show_error(const std::string& text) {
     show_box(parent_, QMessageBox::Critical, text);
 }
 
+// Yes or No, No the default and the answer to Escape.
+bool qt_dialogs::ask(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::app_name),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void qt_dialogs::show_diagnostic(const std::string& text) {
     std::cerr << "tarvolo-chants-tool: ";
     std::cerr << text << std::endl;

@@ -11,19 +11,24 @@ namespace tarvolo {
 
 namespace {
 
-void show_box(HWND owner, const std::string& text, UINT icon) {
-    MessageBoxW(owner, system::to_wide(text).c_str(), system::to_wide(texts::app_name).c_str(),
-                MB_OK | icon);
+int show_box(HWND owner, const std::string& text, UINT style) {
+    return MessageBoxW(owner, system::to_wide(text).c_str(),
+                       system::to_wide(texts::app_name).c_str(), style);
 }
 
 }  // namespace
 
 void win32_dialogs::show_information(const std::string& text) {
-    show_box(owner_, text, MB_ICONINFORMATION);
+    show_box(owner_, text, MB_OK | MB_ICONINFORMATION);
 }
 
 void win32_dialogs::show_error(const std::string& text) {
-    show_box(owner_, text, MB_ICONERROR);
+    show_box(owner_, text, MB_OK | MB_ICONERROR);
+}
+
+// Yes or No, No the default.
+bool win32_dialogs::ask(const std::string& text) {
+    return show_box(owner_, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void win32_dialogs::show_diagnostic(const std::string& text) {

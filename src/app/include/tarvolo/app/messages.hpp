@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
@@ -22,6 +24,13 @@ message message_for(const outcome& ended);
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
 // message where the cause is none that the tool names.
 std::string failure_line(const system::io_failure& failure);
+
+// What the import's check found, a line for each kind, in the order the map
+// holds them: the header, the labels, the stop.
+std::vector<std::string> findings_lines(const import_preview& checked);
+
+// The question asked before a map that holds surprises is imported.
+std::string question_for(const import_preview& checked);
 
 // Shows the message of an outcome through the front-end's dialogs.
 void report(const outcome& ended, user_dialogs& dialogs);

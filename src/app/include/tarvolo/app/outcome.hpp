@@ -20,6 +20,7 @@ enum class result {
     preview_complete,
     no_executable_selected,
     cancelled,                // the user cancelled the map chooser
+    import_declined,          // the user chose not to import a map that holds surprises
     map_creation_failed,      // export: the executable or the map failed
     map_reading_failed,       // import: the backup or the map failed
     executable_write_failed,  // import: the executable could not be opened or written
@@ -45,7 +46,7 @@ struct outcome {
     std::optional<system::io_failure> failure = {};
     std::optional<import_stop> stop = {};
     // What it wrote for the user to find, a full path: the map of an export,
-    // the backup of an import.
+    // the backup of an import (however the import ended after it).
     std::filesystem::path written = {};
     // How many entries of the table an import changed.
     std::size_t entries_changed = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/map/map_reader.hpp"
 #include "tarvolo/map/map_rows.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -52,5 +53,11 @@ struct rows_result {
 // final Ctrl-Z) after the last row end the map; a blank line before further
 // rows stops the import there.
 rows_result apply_rows(const std::filesystem::path& map, entry_destination& destination);
+
+// The same, in two steps: the map opened and its header read into `rows`
+// (or how applying it ended when it cannot be), then its rows applied.
+std::optional<rows_result> open_map(const std::filesystem::path& map,
+                                    std::optional<map_reader>& rows);
+rows_result apply_rows(map_reader& rows, entry_destination& destination);
 
 }  // namespace tarvolo

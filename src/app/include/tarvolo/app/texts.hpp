@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Every text of the windows and their boxes, and the command-line tool's
 // lines that stand for them. The window and the boxes speak Spanish; the
@@ -71,6 +72,64 @@ inline std::string rows_below(std::size_t count) {
                ? "; esta fila y la siguiente no se aplicaron."
                : "; esta fila y las " + std::to_string(count) + " siguientes no se aplicaron.";
 }
+
+// The question asked before a map that holds surprises is imported: what was
+// found, with its lines, and what importing anyway would do.
+namespace findings {
+inline constexpr const char* intro = "Revise el mapa antes de importarlo:";
+inline constexpr const char* question = "\u00bfImportar igualmente?";
+// "La l\u00ednea 7", "Las l\u00edneas 7 y 9", "Las l\u00edneas 2, 3, 4, 5, 6 y 216 m\u00e1s (221
+// en total)": the first lines found, and how many in all.
+inline std::string lines(const std::vector<std::size_t>& first, std::size_t count) {
+    if (count == 1 && !first.empty()) {
+        return "La l\u00ednea " + std::to_string(first.front());
+    }
+    std::string text = "Las l\u00edneas ";
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const bool last = i + 1 == first.size() && count == first.size();
+        text += (i == 0 ? "" : last ? " y " : ", ") + std::to_string(first[i]);
+    }
+    if (count > first.size()) {
+        text += " y " + std::to_string(count - first.size()) + " m\u00e1s (" +
+                std::to_string(count) + " en total)";
+    }
+    return text;
+}
+inline constexpr const char* header_unnamed =
+    "La l\u00ednea 1 no es la cabecera (Team ID, BIN ID, AFS FILE): se saltar\u00e1 como "
+    "cabecera y no se escribir\u00e1.";
+// `labels`: the four, as "0_sound.afs, 0_text.afs, ...".
+inline std::string inexact_labels(const std::string& lines, std::size_t count,
+                                  const std::string& labels, const std::string& written_as) {
+    const bool one = count == 1;
+    return lines + (one ? " tiene" : " tienen") + " un AFS FILE que no es ninguno de los cuatro (" +
+           labels + "): " + (one ? "se escribir\u00e1" : "se escribir\u00e1n") + " como " +
+           written_as + ".";
+}
+inline std::string stops_at(std::size_t line, const std::string& problem) {
+    return "La l\u00ednea " + std::to_string(line) +
+           " detendr\u00e1 la importaci\u00f3n: " + problem + ".";
+}
+inline std::string rows_above(std::size_t count) {
+    if (count == 0) {
+        return "No se aplicar\u00e1 ninguna fila";
+    }
+    return count == 1 ? "Se aplicar\u00e1 la fila anterior"
+                      : "Se aplicar\u00e1n las " + std::to_string(count) + " filas anteriores";
+}
+inline std::string rows_below(std::size_t count) {
+    if (count == 0) {
+        return "; esa fila no se aplicar\u00e1.";
+    }
+    return count == 1
+               ? "; esa fila y la siguiente no se aplicar\u00e1n."
+               : "; esa fila y las " + std::to_string(count) + " siguientes no se aplicar\u00e1n.";
+}
+// The command-line tool's last line when it refuses such a map.
+inline constexpr const char* nothing_written =
+    "No se escribi\u00f3 nada: corrija el mapa, o imp\u00f3rtelo igualmente con --force.";
+}  // namespace findings
+
 namespace rows {
 inline constexpr const char* empty_map = "el mapa est\u00e1 vac\u00edo, no tiene fila de cabecera";
 inline std::string too_long(long long limit) {

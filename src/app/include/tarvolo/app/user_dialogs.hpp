@@ -18,7 +18,7 @@ struct open_file_request {
 };
 
 // What the operations need from a front-end: modal message boxes titled with
-// the application's name, the file-open chooser, and a place for diagnostics
+// the application's name, a question box, the file-open chooser, and a place for diagnostics
 // that no box shows. Every front-end (window or console) implements it; the
 // operations never know which one runs them.
 class user_dialogs {
@@ -27,6 +27,9 @@ class user_dialogs {
 
     virtual void show_information(const std::string& text) = 0;
     virtual void show_error(const std::string& text) = 0;
+    // A question with a warning, answered Yes (true) or No; No is the
+    // default.
+    virtual bool ask(const std::string& text) = 0;
     // One line for whoever looks (a console, a debugger); never a box.
     virtual void show_diagnostic(const std::string& text) = 0;
     // The chosen file's full path, or an empty path when the user cancels.

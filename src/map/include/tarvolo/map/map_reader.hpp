@@ -23,13 +23,21 @@ class map_reader {
     // The next row after the header, or nothing at the end of the map.
     std::optional<csv_row> next_row() { return reader_.next_row(); }
     char separator() const { return reader_.separator(); }
+    // Whether the first row, which is skipped whatever it holds, names the
+    // columns (see names_the_columns).
+    bool header_names_the_columns() const { return header_named_; }
 
   private:
     map_text text_;
     csv_reader reader_;
+    bool header_named_ = false;
 };
 
 // The separator that a header row, read with commas, shows.
 char separator_of_header(const csv_row& header);
+
+// Whether a row's first three fields are "Team ID", "BIN ID" and "AFS FILE",
+// blanks around them and letter case aside; later fields do not count.
+bool names_the_columns(const csv_row& row);
 
 }  // namespace tarvolo

@@ -67,6 +67,10 @@ struct table_location {
 };
 table_location locate_table(const system::file& exe);
 
+// Throws table_too_short when the file `exe` ends before its table does:
+// an entry written there would lengthen it.
+void require_whole_table(const table_location& table, const std::filesystem::path& exe);
+
 // The whole table through the open file. Bytes past the end of the file are
 // absent: a field that starts on the last byte reads as that byte, one past
 // the end as 0, so a file too short for its table reads as zeros.

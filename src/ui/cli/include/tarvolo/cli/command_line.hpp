@@ -16,6 +16,7 @@ inline constexpr int success = 0;
 inline constexpr int io_failure = 1;
 inline constexpr int bad_usage = 2;
 inline constexpr int malformed_map = 3;
+inline constexpr int surprising_map = 4;
 }  // namespace exit_status
 
 // Runs the command-line tool on its arguments (without the program's name).

@@ -15,6 +15,7 @@ class win32_dialogs : public user_dialogs {
 
     void show_information(const std::string& text) override;
     void show_error(const std::string& text) override;
+    bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
     std::filesystem::path choose_file(const open_file_request& request) override;
 

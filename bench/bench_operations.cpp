@@ -1,5 +1,6 @@
 // The operations on a full-size executable (22,793,412 bytes, sparse), in
-// process: export, import of a full 221-row map, and import with backup.
+// process: export, import of a full 221-row map, its check alone, and import
+// with backup.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,12 +11,17 @@
 
 #include "tarvolo/app/create_map.hpp"
 #include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/map/map_file_name.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace {
 
 using namespace tarvolo;
+
+bool import_anyway(const import_preview&) {
+    return true;
+}
 
 // A benchmark that measured a failing operation would measure nothing.
 void expect_success(const outcome& ended) {
@@ -57,15 +63,26 @@ BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
 void BM_import_full_map(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", false, "full.csv"));
+        expect_success(import_map_file("Tarvolo.exe", false, "full.csv", import_anyway));
     }
 }
 BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
 
+// The import's check alone: the whole map read, the executable opened for
+// update and its table read. The import without it is BM_import_full_map
+// less this.
+void BM_check_import(benchmark::State& state) {
+    fixture files;
+    for (auto _ : state) {
+        expect_success(check_import("Tarvolo.exe", "full.csv").ended);
+    }
+}
+BENCHMARK(BM_check_import)->Unit(benchmark::kMillisecond);
+
 void BM_import_with_backup(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", true, "full.csv"));
+        expect_success(import_map_file("Tarvolo.exe", true, "full.csv", import_anyway));
     }
 }
 BENCHMARK(BM_import_with_backup)->Unit(benchmark::kMillisecond);

@@ -75,6 +75,11 @@ results = sys.argv[1]
 def means(name):
     return {r["command"]: r["mean"] for r in json.load(open("%s/%s.json" % (results, name)))["results"]}
 cli, backup, window = means("cli"), means("backup"), means("window")
+operations = {b["run_name"]: b["real_time"] for b in json.load(open(results + "/operations.json"))["benchmarks"]
+              if b.get("aggregate_name") == "mean"}
+# The import reads the whole map once before it writes: against the same
+# import less that check, measured in the same run.
+imported, checked = operations["BM_import_full_map"], operations["BM_check_import"]
 measured = [line.rsplit(":", 1)[1].split() for line in open(results + "/memory.txt")]
 peak = max(int(kib) for kib, _ in measured)
 slowest = max(float(seconds) for _, seconds in measured)
@@ -82,6 +87,7 @@ goals = [
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
     ("import / CLI start-up", cli["import"] / cli["startup"], 2.0),
     ("import --backup / cp && sync", backup["import --backup"] / backup["cp && sync"], 1.2),
+    ("import / import without check", imported / (imported - checked), 1.2),
     ("window / empty Qt window", window["tarvolo-chants-tool"] / window["empty Qt window"], 1.2),
     ("CLI peak memory / 16 MiB", peak / 16384, 1.0),
     ("slowest CLI run / 1 s", slowest, 1.0),

@@ -82,7 +82,7 @@ std::string usage_error(const std::string& what) {
     return "tarvolo-chants: " + what + "\nTry 'tarvolo-chants --help' for more information.\n";
 }
 const std::string write_error =
-    "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+    std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions + '\n';
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandLine,
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al generar mapa\n"
-                 "no se pudo abrir \"gone.exe\": el archivo o la carpeta no existe\n"},
+                 "no se pudo abrir \"<here>/gone.exe\": el archivo o la carpeta no existe\n"},
         cli_case{"import",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
@@ -131,26 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
+                 "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
         cli_case{"import_missing_map",
                  {"import", "game.exe", "gone.csv"},
                  "",
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "no se pudo abrir \"gone.csv\": el archivo o la carpeta no existe\n"},
+                 "no se pudo abrir \"<here>/gone.csv\": el archivo o la carpeta no existe\n"},
         cli_case{"import_into_a_folder",
                  {"import", "folder.csv", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 write_error + "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
+                 write_error + "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
         cli_case{"backup_of_a_folder",
                  {"import", "--backup", "folder.csv", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 write_error + "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
+                 write_error + "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
         cli_case{"import_short_executable",
                  {"import", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -213,14 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  "Error al leer gone.exe\n"
-                 "no se pudo abrir \"gone.exe\": el archivo o la carpeta no existe\n"},
+                 "no se pudo abrir \"<here>/gone.exe\": el archivo o la carpeta no existe\n"},
         cli_case{"diff_unreadable_map",
                  {"diff", "game.exe", "folder.csv"},
                  "",
                  1,
                  "",
                  "Error al leer mapa\n"
-                 "no se pudo abrir \"folder.csv\": no es un archivo normal\n"},
+                 "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
         cli_case{"no_arguments", {}, "", 2, "", usage_error("no command given")},
         cli_case{"unknown_command",
                  {"show", "game.exe"},

@@ -97,7 +97,8 @@ TEST(CreateMapFailures, MissingExecutableLeavesNoMap) {
     create_map("gone.exe", dialogs);
     EXPECT_EQ(dialogs.boxes,
               std::vector<std::string>{"error: Error al generar mapa\nno se pudo abrir "
-                                       "\"gone.exe\": el archivo o la carpeta no existe"});
+                                       "\"" +
+                                       full("gone.exe") + "\": el archivo o la carpeta no existe"});
     EXPECT_FALSE(std::filesystem::exists("gone chants map.csv"));
 }
 
@@ -107,9 +108,9 @@ TEST(CreateMapFailures, MapThatCannotBeCreated) {
     make_executable("game.exe");
     std::filesystem::create_directory("game chants map.csv");
     create_map("game.exe", dialogs);
-    EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{"error: Error al generar mapa\nno se pudo sustituir \"game "
-                                       "chants map.csv\": no es un archivo normal"});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{
+                                 "error: Error al generar mapa\nno se pudo sustituir \"" +
+                                 full("game chants map.csv") + "\": no es un archivo normal"});
     EXPECT_FALSE(std::filesystem::exists("game chants map.csv.tmp"));
 }
 

@@ -48,9 +48,8 @@ TEST_P(FullDiskWhileExporting, KeepsTheEarlierMapWhole) {
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { create_map("Tarvolo.exe", dialogs); },
                        [limit] { return limit_file_size(limit); }, {});
-    EXPECT_EQ(report,
-              "error: Error al generar mapa\nno se pudo escribir \"Tarvolo chants "
-              "map.csv.tmp\": el disco est\u00e1 lleno|");
+    EXPECT_EQ(report, "error: Error al generar mapa\nno se pudo escribir \"" +
+                          full("Tarvolo chants map.csv") + "\": el disco est\u00e1 lleno|");
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
 }
@@ -67,9 +66,9 @@ TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { import_map("Tarvolo.exe", true, dialogs); },
                        [] { return limit_file_size(100000); }, "edit.csv");
-    EXPECT_EQ(report,
-              "error: Error al leer mapa\nno se pudo escribir \"Tarvolo.bak.tmp\": el "
-              "disco est\u00e1 lleno|");
+    EXPECT_EQ(report, "error: Error al leer mapa\nno se pudo escribir \"" + full("Tarvolo.bak") +
+                          "\": el "
+                          "disco est\u00e1 lleno|");
     EXPECT_EQ(read_file("Tarvolo.bak"), "an earlier backup");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
@@ -86,8 +85,8 @@ TEST(Faults, MapNotReadableForTheUser) {
     const std::string report = boxes_in_child(
         [](recording_dialogs& dialogs) { import_map("Tarvolo.exe", false, dialogs); },
         become_unprivileged, "secret.csv");
-    EXPECT_EQ(report,
-              "error: Error al leer mapa\nno se pudo abrir \"secret.csv\": acceso denegado|");
+    EXPECT_EQ(report, "error: Error al leer mapa\nno se pudo abrir \"" + full("secret.csv") +
+                          "\": acceso denegado|");
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
@@ -117,22 +116,24 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     const std::string not_regular = "\": no es un archivo normal";
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "pipe.csv", import_anyway); }),
-              "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
+              "Error al leer mapa\nno se pudo abrir \"" + full("pipe.csv") + not_regular);
     EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
-              "Error al leer mapa\nno se pudo abrir \"pipe.csv" + not_regular);
+              "Error al leer mapa\nno se pudo abrir \"" + full("pipe.csv") + not_regular);
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("pipe.exe", true, "edit.csv", import_anyway); }),
-              std::string(texts::executable_write_failed) + "\nno se pudo abrir \"pipe.exe" +
+              std::string(texts::executable_write_failed) + "\n" +
+                  texts::write_advice::permissions + "\nno se pudo abrir \"" + full("pipe.exe") +
                   not_regular);
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("/dev/zero", false, "edit.csv", import_anyway); }),
-              std::string(texts::executable_write_failed) + "\nno se pudo abrir \"/dev/zero" +
+              std::string(texts::executable_write_failed) + "\n" +
+                  texts::write_advice::permissions + "\nno se pudo abrir \"/dev/zero" +
                   not_regular);
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "/dev/zero", import_anyway); }),
               "Error al leer mapa\nno se pudo abrir \"/dev/zero" + not_regular);
     EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
-              "Error al generar mapa\nno se pudo abrir \"pipe.exe" + not_regular);
+              "Error al generar mapa\nno se pudo abrir \"" + full("pipe.exe") + not_regular);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }

@@ -197,12 +197,15 @@ TEST_F(ImportMapBehaviour, CancelledChooserWritesNothingAndSaysNothing) {
 TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
     std::filesystem::create_directory("folder.csv");
     EXPECT_EQ(run_import_of("folder.csv", false),
-              std::vector<std::string>{
-                  "error: Error al leer mapa\nno se pudo abrir \"folder.csv\": no es un archivo "
-                  "normal"});
-    EXPECT_EQ(run_import_of("missing.csv", false),
-              std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir "
-                                       "\"missing.csv\": el archivo o la carpeta no existe"});
+              std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir \"" +
+                                       full("folder.csv") +
+                                       "\": no es un archivo "
+                                       "normal"});
+    EXPECT_EQ(
+        run_import_of("missing.csv", false),
+        std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir "
+                                 "\"" +
+                                 full("missing.csv") + "\": el archivo o la carpeta no existe"});
     expect_table({});
 }
 
@@ -210,7 +213,8 @@ TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
     std::filesystem::create_directory("game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
               std::vector<std::string>{"error: Error al leer mapa\nno se pudo sustituir "
-                                       "\"game.bak\": no es un archivo normal"});
+                                       "\"" +
+                                       full("game.bak") + "\": no es un archivo normal"});
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
     expect_table({});
 }
@@ -224,9 +228,12 @@ TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     import_map("game.bak", true, dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box + "\nno se pudo escribir "
-                                                                          "\"game.bak\": es el "
-                                                                          "propio ejecutable"});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box +
+                                                      "\nno se pudo escribir "
+                                                      "\"" +
+                                                      full("game.bak") +
+                                                      "\": es el "
+                                                      "propio ejecutable"});
     EXPECT_TRUE(read_file("game.bak") == before);
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
 }
@@ -254,12 +261,12 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
     std::filesystem::remove("game.exe");
     std::filesystem::create_directory("game.exe");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
-              std::vector<std::string>{write_error_box +
-                                       "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
+              std::vector<std::string>{write_error_box + "\nno se pudo abrir \"" +
+                                       full("game.exe") + "\": no es un archivo normal"});
     // The import's check opens it before any row is looked at.
     EXPECT_EQ(run_import(header + "5,77\r\n"),
-              std::vector<std::string>{write_error_box +
-                                       "\nno se pudo abrir \"game.exe\": no es un archivo normal"});
+              std::vector<std::string>{write_error_box + "\nno se pudo abrir \"" +
+                                       full("game.exe") + "\": no es un archivo normal"});
 }
 
 // Whatever ends the import before a row can be written ends it before the
@@ -394,7 +401,8 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
-    EXPECT_EQ(child.text, write_error_box + "\nno se pudo abrir \"game.exe\": acceso denegado");
+    EXPECT_EQ(child.text,
+              write_error_box + "\nno se pudo abrir \"" + full("game.exe") + "\": acceso denegado");
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
 }

@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::information, "Seleccione primero el ejecutable de Tarvolo"},
         message_case{"cancelled", ended_as(result::cancelled), kind::none, ""},
         message_case{"export_failed",
-                     failed(result::map_creation_failed, file_step::open, "Tarvolo.exe",
+                     failed(result::map_creation_failed, file_step::open, "juego.exe",
                             failure_cause::in_use, operation::export_map),
                      kind::error,
-                     "Error al generar mapa\nno se pudo abrir \"Tarvolo.exe\": el archivo "
+                     "Error al generar mapa\nno se pudo abrir \"juego.exe\": el archivo "
                      "est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
                      "nuevo)"},
         message_case{
@@ -99,12 +99,44 @@ INSTANTIATE_TEST_SUITE_P(
             failed(result::map_reading_failed, file_step::read, "mapa.csv", failure_cause::other),
             kind::error,
             "Error al leer mapa\nno se pudo leer \"mapa.csv\": the system's own words"},
+        // The line after the first says what fixes the cause.
         message_case{"write_failed_read_only",
-                     failed(result::executable_write_failed, file_step::open, "Tarvolo.exe",
+                     failed(result::executable_write_failed, file_step::open, "juego.exe",
                             failure_cause::read_only),
                      kind::error,
-                     write_error + "no se pudo abrir \"Tarvolo.exe\": el archivo es de solo "
-                                   "lectura"},
+                     "Error al escribir en Tarvolo.exe\nquite a Tarvolo.exe el atributo de solo "
+                     "lectura (en sus Propiedades) e int\u00e9ntelo de nuevo\nno se pudo abrir "
+                     "\"juego.exe\": el archivo es de solo lectura"},
+        message_case{"write_failed_game_running",
+                     failed(result::executable_write_failed, file_step::open, "juego.exe",
+                            failure_cause::in_use),
+                     kind::error,
+                     "Error al escribir en Tarvolo.exe\ncierre el juego e int\u00e9ntelo de "
+                     "nuevo\nno se pudo abrir \"juego.exe\": el archivo est\u00e1 en uso por otro "
+                     "programa (cierre el juego e int\u00e9ntelo de nuevo)"},
+        message_case{"write_failed_missing",
+                     failed(result::executable_write_failed, file_step::open, "juego.exe",
+                            failure_cause::not_found),
+                     kind::error,
+                     "Error al escribir en Tarvolo.exe\nelija de nuevo el ejecutable con "
+                     "\u00abSelecciona el ejecutable Tarvolo.exe\u00bb\nno se pudo abrir "
+                     "\"juego.exe\": el archivo o la carpeta no existe"},
+        // A spreadsheet holds the map it shows.
+        message_case{"map_held_open",
+                     failed(result::map_creation_failed, file_step::replace,
+                            "C:\\Juegos\\Tarvolo chants map.CSV", failure_cause::in_use,
+                            operation::export_map),
+                     kind::error,
+                     "Error al generar mapa\nno se pudo sustituir \"C:\\Juegos\\Tarvolo chants "
+                     "map.CSV\": el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la "
+                     "hoja de c\u00e1lculo e int\u00e9ntelo de nuevo)"},
+        message_case{"backup_held_open",
+                     failed(result::map_reading_failed, file_step::replace, "Tarvolo.bak",
+                            failure_cause::in_use),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo sustituir \"Tarvolo.bak\": el archivo "
+                     "est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de "
+                     "nuevo)"},
         message_case{"write_failed_denied",
                      failed(result::executable_write_failed, file_step::write, "Tarvolo.exe",
                             failure_cause::access_denied),

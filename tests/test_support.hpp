@@ -19,7 +19,14 @@ namespace tarvolo::testing {
 // recording dialogs below write them down. The texts themselves are pinned,
 // letter for letter, in test_messages.cpp.
 inline const std::string header = header_line();
-inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed;
+// The write error with the advice for access denied (and causes that have
+// none of their own).
+inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed +
+                                           '\n' + texts::write_advice::permissions;
+// A file of the working directory by its full path, as failure lines name it.
+inline std::string full(const std::filesystem::path& name) {
+    return (std::filesystem::current_path() / name).u8string();
+}
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {

@@ -40,7 +40,7 @@ outcome export_map(const std::filesystem::path& exe) {
         system::replace_durably(
             map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
     } catch (const system::io_failure& e) {
-        return {operation::export_map, result::map_creation_failed, exe, e};
+        return {operation::export_map, result::map_creation_failed, exe, system::at_full_path(e)};
     }
     outcome ended{operation::export_map, result::map_created, exe};
     ended.written = system::full_path(map);

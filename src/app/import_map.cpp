@@ -18,7 +18,7 @@ outcome ended_as(const std::filesystem::path& exe, result what) {
 
 outcome ended_by(const std::filesystem::path& exe, result what, const system::io_failure& e) {
     outcome ended = ended_as(exe, what);
-    ended.failure = e;
+    ended.failure = system::at_full_path(e);
     return ended;
 }
 

@@ -5,6 +5,7 @@
 #include "tarvolo/app/row_loop.hpp"
 #include "tarvolo/app/rows_outcome.hpp"
 #include "tarvolo/system/file.hpp"
+#include "tarvolo/system/full_path.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
@@ -83,7 +84,7 @@ import_preview read_ahead(const std::filesystem::path& exe, const std::filesyste
         before = read_table(file, location);
         file.close();
     } catch (const system::io_failure& e) {
-        return {{how.done, how.when_the_executable_fails, exe, e}, {}, {}};
+        return {{how.done, how.when_the_executable_fails, exe, system::at_full_path(e)}, {}, {}};
     }
     map_findings findings;
     findings.header_unnamed = !rows->header_names_the_columns();

@@ -2,6 +2,7 @@
 
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/map/archive_labels.hpp"
+#include "tarvolo/system/full_path.hpp"
 
 namespace tarvolo {
 
@@ -34,10 +35,23 @@ const char* step_text(file_step step) {
     return texts::steps::open;
 }
 
-std::string cause_text(const system::io_failure& failure) {
+// Which file another program holds: the game's executable, a map (a
+// spreadsheet's), or another.
+const char* in_use_text(const system::io_failure& failure, const std::filesystem::path& exe) {
+    if (!exe.empty() && system::full_path(failure.path()) == system::full_path(exe)) {
+        return texts::causes::in_use;
+    }
+    std::string extension = failure.path().extension().u8string();
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return extension == ".csv" ? texts::causes::map_in_use : texts::causes::file_in_use;
+}
+
+std::string cause_text(const system::io_failure& failure, const std::filesystem::path& exe) {
     switch (failure.cause()) {
         case failure_cause::in_use:
-            return texts::causes::in_use;
+            return in_use_text(failure, exe);
         case failure_cause::read_only:
             return texts::causes::read_only;
         case failure_cause::access_denied:
@@ -54,6 +68,19 @@ std::string cause_text(const system::io_failure& failure) {
             break;
     }
     return failure.system_message();
+}
+
+const char* write_advice(const std::optional<system::io_failure>& failure) {
+    switch (failure ? failure->cause() : failure_cause::access_denied) {
+        case failure_cause::in_use:
+            return texts::write_advice::in_use;
+        case failure_cause::read_only:
+            return texts::write_advice::read_only;
+        case failure_cause::not_found:
+            return texts::write_advice::not_found;
+        default:
+            return texts::write_advice::permissions;
+    }
 }
 
 std::string row_problem(const import_stop& stop) {
@@ -126,7 +153,8 @@ message box_for(const outcome& ended) {
         case result::map_reading_failed:
             return {kind::error, texts::map_reading_failed};
         case result::executable_write_failed:
-            return {kind::error, texts::executable_write_failed};
+            return {kind::error, std::string(texts::executable_write_failed) + '\n' +
+                                     write_advice(ended.failure)};
         case result::executable_unreadable:
             return {kind::error,
                     texts::executable_reading_failed(ended.executable.filename().u8string())};
@@ -140,15 +168,15 @@ message box_for(const outcome& ended) {
 
 }  // namespace
 
-std::string failure_line(const system::io_failure& failure) {
+std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe) {
     return std::string(texts::could_not) + step_text(failure.step()) + " \"" +
-           failure.path().u8string() + "\": " + cause_text(failure);
+           failure.path().u8string() + "\": " + cause_text(failure, exe);
 }
 
 message message_for(const outcome& ended) {
     message told = box_for(ended);
     if (ended.failure) {
-        told.text += '\n' + failure_line(*ended.failure);
+        told.text += '\n' + failure_line(*ended.failure, ended.executable);
     }
     if (ended.done == operation::import_map && !ended.written.empty()) {
         told.text += '\n' + std::string(texts::backup_at) + ended.written.u8string();

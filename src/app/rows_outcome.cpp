@@ -1,5 +1,7 @@
 #include "tarvolo/app/rows_outcome.hpp"
 
+#include "tarvolo/system/full_path.hpp"
+
 namespace tarvolo {
 
 outcome outcome_of_rows(operation done, const std::filesystem::path& exe,
@@ -11,11 +13,11 @@ outcome outcome_of_rows(operation done, const std::filesystem::path& exe,
             break;
         case rows_end::map_unreadable:
             ended.what = result::map_reading_failed;
-            ended.failure = applied.failure;
+            ended.failure = system::at_full_path(*applied.failure);
             break;
         case rows_end::destination_failed:
             ended.what = result::executable_write_failed;
-            ended.failure = applied.failure;
+            ended.failure = system::at_full_path(*applied.failure);
             break;
         case rows_end::table_missing:
             ended.what = result::table_missing;

@@ -71,6 +71,20 @@ failure_cause cause_of(DWORD error, const std::filesystem::path& path) {
     throw io_failure(step, path, cause_of(error, path), message_of(error));
 }
 
+// Whether another program holds the file open without letting it go (a
+// spreadsheet holds the map it shows so): Windows then refuses to replace it
+// as if access were denied.
+bool held_open(const std::filesystem::path& path) {
+    HANDLE handle =
+        CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 HANDLE handle_of(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -223,7 +237,9 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
     }
     if (!MoveFileExW(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail(file_step::replace, to);
+        const DWORD error = GetLastError();
+        fail(file_step::replace, to,
+             error == ERROR_ACCESS_DENIED && held_open(to) ? ERROR_SHARING_VIOLATION : error);
     }
     if (!attributes_of.empty()) {
         const DWORD attributes = GetFileAttributesW(attributes_of.c_str());

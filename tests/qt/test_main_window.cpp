@@ -389,7 +389,7 @@ class MainWindowTest : public QObject {
                                 << false;
         QTest::newRow("export_of_a_missing_executable")
             << "export" << QStringList{"gone.exe"} << false << ""
-            << true << QStringList{"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el "
+            << true << QStringList{"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el "
                            "archivo o la carpeta no existe"}
             << false;
         QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false

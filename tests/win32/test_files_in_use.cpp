@@ -41,19 +41,31 @@ result run(const std::vector<std::wstring>& args) {
     return {status, out.str(), err.str()};
 }
 
-const std::string in_use =
-    "\": el archivo est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
-    "nuevo)\n";
-const std::string write_error =
-    "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+// The failure lines that name the executable, by its full path.
+std::string game_in_use(const std::string& step) {
+    return std::string(texts::could_not) + step + " \"" + full("Tarvolo.exe") +
+           "\": " + texts::causes::in_use + '\n';
+}
+// A running game: the write error's advice is to close it.
+std::string write_error_in_use() {
+    return std::string(texts::executable_write_failed) + '\n' + texts::write_advice::in_use + '\n' +
+           game_in_use(texts::steps::open);
+}
 
 struct held_case {
     const char* name;
     DWORD share;
     std::vector<std::wstring> args;
     int status;
-    std::string err;
+    std::string (*err)();
 };
+
+std::string nothing() {
+    return "";
+}
+std::string export_error_in_use() {
+    return std::string(texts::map_creation_failed) + '\n' + game_in_use(texts::steps::open);
+}
 
 void PrintTo(const held_case& c, std::ostream* os) {
     *os << c.name;
@@ -76,7 +88,7 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
         ran = run(GetParam().args);
     }
     EXPECT_EQ(ran.status, GetParam().status);
-    EXPECT_EQ(ran.err, GetParam().err);
+    EXPECT_EQ(ran.err, GetParam().err());
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     if (ran.status != 0) {
         EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
@@ -87,34 +99,31 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
 INSTANTIATE_TEST_SUITE_P(
     HeldOpen, GameRunning,
     ::testing::Values(
-        held_case{"export_not_shared",
-                  0,
-                  {L"export", L"Tarvolo.exe"},
-                  1,
-                  "Error al generar mapa\nno se pudo abrir \"Tarvolo.exe" + in_use},
-        held_case{"export_shared_for_reading", FILE_SHARE_READ, {L"export", L"Tarvolo.exe"}, 0, ""},
+        held_case{"export_not_shared", 0, {L"export", L"Tarvolo.exe"}, 1, export_error_in_use},
+        held_case{
+            "export_shared_for_reading", FILE_SHARE_READ, {L"export", L"Tarvolo.exe"}, 0, nothing},
         held_case{"import_not_shared",
                   0,
                   {L"import", L"Tarvolo.exe", L"edit.csv"},
                   1,
-                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+                  write_error_in_use},
         held_case{"import_shared_for_reading",
                   FILE_SHARE_READ,
                   {L"import", L"Tarvolo.exe", L"edit.csv"},
                   1,
-                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+                  write_error_in_use},
         held_case{"backup_not_shared",
                   0,
                   {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
                   1,
-                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use},
+                  write_error_in_use},
         // A running game lets others read its executable: the backup could
         // be made, but the import could not follow it.
         held_case{"backup_shared_for_reading",
                   FILE_SHARE_READ,
                   {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
                   1,
-                  write_error + "no se pudo abrir \"Tarvolo.exe" + in_use}),
+                  write_error_in_use}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
@@ -127,10 +136,34 @@ TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     const result ran = run({L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"});
     SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err,
-              write_error + "no se pudo abrir \"Tarvolo.exe\": el archivo es de solo lectura\n");
+    EXPECT_EQ(ran.err, std::string(texts::executable_write_failed) + '\n' +
+                           texts::write_advice::read_only + '\n' + texts::could_not +
+                           texts::steps::open + " \"" + full("Tarvolo.exe") +
+                           "\": " + texts::causes::read_only + '\n');
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_EQ(read_file("Tarvolo.bak"), "the original game");
+}
+
+// A spreadsheet holds the map it shows open, without sharing: the export
+// names the map by its full path and says to close it there; the earlier
+// map stays.
+TEST(MapHeldOpen, IsToldAsOpenInTheSpreadsheet) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::string earlier_map = header + "0,7,x_text.afs\r\n";
+    write_file("Tarvolo chants map.csv", earlier_map);
+    result ran;
+    {
+        const held_open spreadsheet(L"Tarvolo chants map.csv", 0);
+        ASSERT_TRUE(spreadsheet.held());
+        ran = run({L"export", L"Tarvolo.exe"});
+    }
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, std::string(texts::map_creation_failed) + '\n' + texts::could_not +
+                           texts::steps::replace + " \"" + full("Tarvolo chants map.csv") +
+                           "\": " + texts::causes::map_in_use + '\n');
+    EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
 }
 
 }  // namespace

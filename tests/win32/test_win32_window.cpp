@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {L"gone.exe"},
                      false,
                      "",
-                     {L"error: Error al generar mapa\nno se pudo abrir \"gone.exe\": el archivo o "
+                     {L"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el archivo o "
                       L"la carpeta no existe"},
                      false},
         told_outcome{"import_with_backup",

@@ -22,8 +22,10 @@ struct message {
 message message_for(const outcome& ended);
 
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
-// message where the cause is none that the tool names.
-std::string failure_line(const system::io_failure& failure);
+// message where the cause is none that the tool names. A file in use is told
+// as the game when it is the executable `exe`.
+std::string failure_line(const system::io_failure& failure,
+                         const std::filesystem::path& exe = {});
 
 // What the import's check found, a line for each kind, in the order the map
 // holds them: the header, the labels, the stop.

@@ -26,9 +26,19 @@ inline constexpr const char* map_created = "Mapa generado";
 inline constexpr const char* map_creation_failed = "Error al generar mapa";
 inline constexpr const char* map_imported = "Mapa importado";
 inline constexpr const char* map_reading_failed = "Error al leer mapa";
-inline constexpr const char* executable_write_failed =
-    "Error al escribir en Tarvolo.exe\n"
-    "ejecute como administrador o revise los permisos";
+inline constexpr const char* executable_write_failed = "Error al escribir en Tarvolo.exe";
+// The line after it: what fixes the cause. Administrator rights help only
+// where access was denied; a running game, a read-only file and a file gone
+// each have their own remedy.
+namespace write_advice {
+inline constexpr const char* permissions = "ejecute como administrador o revise los permisos";
+inline constexpr const char* in_use = "cierre el juego e int\u00e9ntelo de nuevo";
+inline constexpr const char* read_only =
+    "quite a Tarvolo.exe el atributo de solo lectura (en sus Propiedades) e int\u00e9ntelo de "
+    "nuevo";
+inline constexpr const char* not_found =
+    "elija de nuevo el ejecutable con \u00abSelecciona el ejecutable Tarvolo.exe\u00bb";
+}  // namespace write_advice
 inline constexpr const char* table_missing_reason =
     "el archivo es demasiado corto para contener la tabla de canticos";
 inline const std::string executable_too_short =
@@ -168,6 +178,12 @@ inline constexpr const char* make_folder = "crear la carpeta";
 namespace causes {
 inline constexpr const char* in_use =
     "el archivo est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de nuevo)";
+// A map that a spreadsheet holds open, and any other file held.
+inline constexpr const char* map_in_use =
+    "el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la hoja de c\u00e1lculo e "
+    "int\u00e9ntelo de nuevo)";
+inline constexpr const char* file_in_use =
+    "el archivo est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de nuevo)";
 inline constexpr const char* read_only = "el archivo es de solo lectura";
 inline constexpr const char* access_denied = "acceso denegado";
 inline constexpr const char* not_found = "el archivo o la carpeta no existe";

@@ -15,7 +15,7 @@ namespace tarvolo::system {
 //   - the temporary file is flushed to disk, renamed over `target` (taking
 //     the attributes of `attributes_of`, where set), and the folder flushed.
 // On failure the temporary file is removed, `target` stays as it was, and
-// io_failure is thrown.
+// io_failure is thrown; a failure on the temporary file names `target`.
 void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                      const std::filesystem::path& attributes_of = {});
 

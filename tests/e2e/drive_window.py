@@ -62,10 +62,10 @@ class virtual_display:
 class program:
     """The window program, and the windows it shows."""
 
-    def __init__(self, tool, folder):
+    def __init__(self, tool, folder, args=(), env=None):
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([tool], cwd=folder, stderr=self.stderr,
-                                        env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
+        self.process = subprocess.Popen([tool, *args], cwd=folder, stderr=self.stderr,
+                                        env={**(env or os.environ), "QT_QPA_PLATFORM": "xcb"})
         self.main = None
 
     def alive(self):
@@ -256,12 +256,39 @@ def drive(window_tool, cli, work):
         app.kill()
 
 
+def menu_start(window_tool, work):
+    """Started from the desktop's menu (its entry passes --from-menu) in the
+    folder a launcher gives, with a home of its own: the export lands in
+    ~/Documents/Tarvolo Chants Tool, made for it."""
+    home = os.path.join(work, "home")
+    os.makedirs(home)
+    exe = os.path.join(work, "menu.exe")
+    write_sparse_exe(exe, 3)
+    env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
+    env["HOME"] = home
+    app = program(window_tool, "/", ["--from-menu"], env)
+    try:
+        app.main = app.wait("the main window", lambda: app.windows(TITLE))[0]
+        app.click(WIDTH // 2, HEIGHT // 2)
+        choose_file(app, "Select a file", exe)
+        app.wait("the chosen path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
+        app.click(*inside(EXPORT_BUTTON))
+        close_message_box(app)
+        mine = os.path.join(home, "Documents", "Tarvolo Chants Tool")
+        assert os.path.isfile(os.path.join(mine, "menu chants map.csv")), os.listdir(home)
+        assert not os.path.exists("/menu chants map.csv"), "the map landed in /"
+        app.alive()
+    finally:
+        app.kill()
+
+
 def main():
     window_tool, cli = (os.path.abspath(p) for p in sys.argv[1:3])
     work = tempfile.mkdtemp(prefix="tarvolo-window-")
     try:
         with virtual_display():
             drive(window_tool, cli, work)
+            menu_start(window_tool, work)
         print("the window exports and imports as the command-line tool does")
         return 0
     finally:

@@ -57,6 +57,37 @@ TEST(StartFolder, FromItsOwnFolder) {
     std::filesystem::remove(mine / "Tarvolo chants map.csv");
 }
 
+// An installed copy (its uninstaller beside it) started in its own folder
+// works in the player's Documents even where it could write its own folder:
+// an elevated start from the installer's last page, or "Run as
+// administrator", must not leave maps in Program Files.
+TEST(StartFolder, InstalledCopyWorksInDocumentsEvenWhereItCouldWrite) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::filesystem::path installation = dir.path() / "Tarvolo Chants Tool";
+    std::filesystem::create_directory(installation);
+    write_file(installation / "Uninstall.exe", "MZ");
+    std::filesystem::current_path(installation);
+    const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
+    EXPECT_EQ(settle_in_start_folder(installation), mine);
+    EXPECT_EQ(std::filesystem::current_path(), mine);
+    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe").what, result::map_created);
+    EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
+    EXPECT_FALSE(std::filesystem::exists(installation / "Tarvolo chants map.csv"));
+    std::filesystem::remove(mine / "Tarvolo chants map.csv");
+    std::filesystem::current_path(dir.path());
+}
+
+// An unpacked zip started in its own folder keeps it.
+TEST(StartFolder, UnpackedCopyKeepsItsOwnFolder) {
+    scratch_dir dir;
+    const std::filesystem::path unpacked = dir.path() / "tarvolo-chants-tool-win64";
+    std::filesystem::create_directory(unpacked);
+    std::filesystem::current_path(unpacked);
+    EXPECT_EQ(settle_in_start_folder(unpacked), unpacked);
+    std::filesystem::current_path(dir.path());
+}
+
 // Started anywhere else, it works where it was started.
 TEST(StartFolder, FromAnyOtherFolder) {
     scratch_dir dir;

@@ -7,6 +7,9 @@
 
 #include <system_error>
 
+#include "tarvolo/version.hpp"
+#include "tarvolo/window/work_folder.hpp"
+
 namespace tarvolo {
 
 namespace {
@@ -18,19 +21,6 @@ std::filesystem::path program_folder() {
     return std::filesystem::path(path).parent_path();
 }
 
-// Whether the player may make a file there: a trial file, gone when closed.
-bool writable(const std::filesystem::path& folder) {
-    const std::filesystem::path trial = folder / L"tarvolo-chants-tool.write-test";
-    const HANDLE handle =
-        CreateFileW(trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    CloseHandle(handle);
-    return true;
-}
-
 std::filesystem::path player_folder() {
     PWSTR documents = nullptr;
     if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &documents))) {
@@ -38,24 +28,29 @@ std::filesystem::path player_folder() {
     }
     const std::filesystem::path folder = std::filesystem::path(documents) / L"Tarvolo Chants Tool";
     CoTaskMemFree(documents);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return error ? std::filesystem::path() : folder;
+    return folder;
+}
+
+// Started in its own folder, by whatever launched it there.
+bool started_in(const std::filesystem::path& folder) {
+    std::error_code unknown;
+    return std::filesystem::equivalent(std::filesystem::current_path(unknown), folder, unknown);
+}
+
+bool installed(const std::filesystem::path& folder) {
+    std::error_code unknown;
+    return std::filesystem::is_regular_file(folder / release::uninstaller, unknown);
 }
 
 }  // namespace
 
+std::filesystem::path settle_in_start_folder(const std::filesystem::path& program_folder) {
+    return settle_in_work_folder(started_in(program_folder) && installed(program_folder),
+                                 player_folder());
+}
+
 std::filesystem::path settle_in_start_folder() {
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    if (error || !std::filesystem::equivalent(here, program_folder(), error) || writable(here)) {
-        return here;
-    }
-    const std::filesystem::path folder = player_folder();
-    if (folder.empty() || !SetCurrentDirectoryW(folder.c_str())) {
-        return here;
-    }
-    return folder;
+    return settle_in_start_folder(program_folder());
 }
 
 }  // namespace tarvolo

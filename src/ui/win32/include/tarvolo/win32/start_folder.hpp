@@ -4,13 +4,17 @@
 
 namespace tarvolo {
 
-// Where the window works: the folder it was started in, where the map and
-// the backup land and where the choosers open. Started in its own folder
-// where the player may not write (from the Start menu, whose shortcut starts
-// it in the installation under Program Files), it moves to a folder of the
-// player's own, Documents\Tarvolo Chants Tool, made when missing; started
-// anywhere else (a double-click in a folder of the player's, a command
-// prompt), it stays. Gives the folder it works in.
+// Where the window works (see choose_work_folder): an installed copy started
+// in its installation's folder (from the Start menu, the installer's last
+// page, "Run as administrator", a double-click there) works in
+// Documents\Tarvolo Chants Tool, made when missing, whether or not it could
+// write its own folder; so does a copy started where it cannot write. An
+// unpacked copy started in its own folder, or the tool started in any other
+// folder the player can write, stays. Gives the folder it works in.
 std::filesystem::path settle_in_start_folder();
+
+// The same, for the program that lies in `program_folder`: an installed
+// copy is one whose uninstaller lies beside it.
+std::filesystem::path settle_in_start_folder(const std::filesystem::path& program_folder);
 
 }  // namespace tarvolo

@@ -1,0 +1,37 @@
+#include "tarvolo/window/work_folder.hpp"
+
+#include <system_error>
+
+#include "tarvolo/system/folders.hpp"
+#include "tarvolo/system/io_failure.hpp"
+
+namespace tarvolo {
+
+std::filesystem::path choose_work_folder(const std::filesystem::path& here, bool by_launcher,
+                                         bool here_takes_new_files,
+                                         const std::filesystem::path& player_folder) {
+    if (player_folder.empty() || (!by_launcher && here_takes_new_files)) {
+        return here;
+    }
+    return player_folder;
+}
+
+std::filesystem::path settle_in_work_folder(bool by_launcher,
+                                            const std::filesystem::path& player_folder) {
+    std::error_code unknown;
+    const std::filesystem::path here = std::filesystem::current_path(unknown);
+    const std::filesystem::path chosen = choose_work_folder(
+        here, by_launcher, !unknown && system::takes_new_files(here), player_folder);
+    if (chosen == here) {
+        return here;
+    }
+    try {
+        system::make_folders(chosen);
+        system::enter_folder(chosen);
+    } catch (const system::io_failure&) {
+        return here;  // the folder it was started in is all there is
+    }
+    return chosen;
+}
+
+}  // namespace tarvolo

@@ -1,15 +1,37 @@
 #!/bin/sh
-# Runs a Windows test program at a display scale: Wine's LogPixels set to
-# DPI for the program's start (Windows reads it when a program starts), and
-# put back to 96 after it. TARVOLO_EXPECTED_DPI tells the program.
-#   at_scale.sh DPI PROGRAM [ARGS...]
+# Runs a Windows test program at a display scale, and optionally at a text
+# size: Wine's LogPixels set to DPI, and with --font the message font's height
+# in pixels at 96 DPI (Windows' "Text size"), for the program's start
+# (Windows reads them when a program starts); both put back after it.
+# TARVOLO_EXPECTED_DPI and TARVOLO_EXPECTED_FONT tell the program.
+#   at_scale.sh DPI [--font PIXELS] PROGRAM [ARGS...]
 dpi=$1
 shift
+font=
+if [ "$1" = "--font" ]; then
+    font=$2
+    shift 2
+fi
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
+metrics='HKCU\Control Panel\Desktop\WindowMetrics'
+# A LOGFONTW: height (negative: the characters' own), width, escapement,
+# orientation, weight, eight one-byte fields, then 32 UTF-16 units of face.
+logfont() {
+    python3 -c '
+import struct, sys
+face = "Tahoma".encode("utf-16-le").ljust(64, b"\0")
+print((struct.pack("<5i8B", -int(sys.argv[1]), 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0) + face).hex())
+' "$1"
+}
 set_dpi "$dpi" || exit 1
-TARVOLO_EXPECTED_DPI=$dpi wine "$@"
+if [ -n "$font" ]; then
+    wine reg add "$metrics" /v MessageFont /t REG_BINARY /d "$(logfont "$font")" /f >/dev/null 2>&1 ||
+        exit 1
+fi
+TARVOLO_EXPECTED_DPI=$dpi TARVOLO_EXPECTED_FONT=$font wine "$@"
 status=$?
+[ -z "$font" ] || wine reg delete "$metrics" /v MessageFont /f >/dev/null 2>&1
 set_dpi 96
 exit $status

@@ -26,9 +26,34 @@ int expected_dpi() {
     return GetEnvironmentVariableW(L"TARVOLO_EXPECTED_DPI", value, 16) ? _wtoi(value) : 96;
 }
 
-// A length of the design in pixels at this run's scale.
+// The message font's height in pixels at 96 DPI that the runner set (the
+// player's "Text size"), or 0 for the system's own.
+int expected_font() {
+    wchar_t value[16] = {};
+    return GetEnvironmentVariableW(L"TARVOLO_EXPECTED_FONT", value, 16) ? _wtoi(value) : 0;
+}
+
+// The window's scale at a DPI: the display's, or the text's where that is
+// larger, against the design's message font of 12 pixels at 96 DPI.
+struct ratio {
+    int dots;
+    int per;
+};
+ratio expected_scale(int dpi) {
+    const int font_at_dpi = (expected_font() * dpi + 48) / 96;
+    if (font_at_dpi * 96 > dpi * 12) {
+        return {font_at_dpi, 12};
+    }
+    return {dpi, 96};
+}
+
+// A length of the design in pixels at a DPI, and at this run's.
+int px_at(int logical, int dpi) {
+    const ratio scale = expected_scale(dpi);
+    return (logical * scale.dots + scale.per / 2) / scale.per;
+}
 int px(int logical) {
-    return (logical * expected_dpi() + 48) / 96;
+    return px_at(logical, expected_dpi());
 }
 
 // The window as its users know it: a client area of 400 x 200 pixels at
@@ -168,9 +193,9 @@ TEST_F(Win32Window, KeysPressTheFocusedButton) {
     EXPECT_TRUE(IsWindow(window_.hwnd()));
 }
 
-// At every scale: the window is laid out for the display's DPI, every text
-// is whole inside its control, no two controls overlap, and nothing leaves
-// the client area.
+// At every scale and text size: the window is laid out for the display's
+// DPI, every text is whole inside its control, no two controls overlap, and
+// nothing leaves the client area.
 TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
     EXPECT_EQ(window_.dpi(), static_cast<UINT>(expected_dpi()));
     dialogs_.answers = {L"C:\\Juegos\\Tarvolo.exe"};
@@ -202,7 +227,8 @@ TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
 // there, at the size and place that Windows suggests.
 TEST_F(Win32Window, FollowsTheScaleOfTheDisplayItMovesTo) {
     const UINT other = window_.dpi() == 144 ? 192 : 144;
-    RECT frame{0, 0, static_cast<LONG>(400 * other / 96), static_cast<LONG>(200 * other / 96)};
+    const int at = static_cast<int>(other);
+    RECT frame{0, 0, px_at(400, at), px_at(200, at)};
     AdjustWindowRectExForDpi(&frame, GetWindowLongW(window_.hwnd(), GWL_STYLE), FALSE, 0, other);
     RECT suggested{30, 40, 30 + frame.right - frame.left, 40 + frame.bottom - frame.top};
     SendMessageW(window_.hwnd(), WM_DPICHANGED, MAKEWPARAM(other, other),
@@ -210,11 +236,11 @@ TEST_F(Win32Window, FollowsTheScaleOfTheDisplayItMovesTo) {
     EXPECT_EQ(window_.dpi(), other);
     RECT client;
     GetClientRect(window_.hwnd(), &client);
-    EXPECT_EQ(client.right, static_cast<LONG>(400 * other / 96));
-    EXPECT_EQ(client.bottom, static_cast<LONG>(200 * other / 96));
+    EXPECT_EQ(client.right, px_at(400, at));
+    EXPECT_EQ(client.bottom, px_at(200, at));
     const RECT export_button = client_rect_of(control(control_id::my_btn1));
-    EXPECT_EQ(export_button.left, static_cast<LONG>(250 * other / 96));
-    EXPECT_EQ(export_button.top, static_cast<LONG>(160 * other / 96));
+    EXPECT_EQ(export_button.left, px_at(250, at));
+    EXPECT_EQ(export_button.top, px_at(160, at));
     EXPECT_LE(text_extent(control(control_id::my_btn1)).cx,
               export_button.right - export_button.left);
     RECT now;
@@ -473,14 +499,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      {L"info: Mapa generado\n<here>Tarvolo chants map.csv"},
                      false},
-        told_outcome{"export_of_a_missing_executable",
-                     control_id::my_btn1,
-                     {L"gone.exe"},
-                     false,
-                     "",
-                     {L"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el archivo o "
-                      L"la carpeta no existe"},
-                     false},
+        told_outcome{
+            "export_of_a_missing_executable",
+            control_id::my_btn1,
+            {L"gone.exe"},
+            false,
+            "",
+            {L"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el archivo o "
+             L"la carpeta no existe"},
+            false},
         told_outcome{"import_with_backup",
                      control_id::my_btn2,
                      {L"Tarvolo.exe", L"edit.csv"},

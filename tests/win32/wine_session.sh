@@ -3,7 +3,8 @@
 # Windows program starts at once and none races a server that is shutting
 # down, and one virtual X display that every Windows program of the run uses,
 # so Wine's desktop process, made once per server, never points at a display
-# that has gone.
+# that has gone. The display is as large as a desktop at 150 %, so that the
+# window at its largest text size fits on it.
 #   wine_session.sh start|stop   (DISPLAY and WINEPREFIX come from the caller)
 set -e
 prefix="${WINEPREFIX:-$HOME/.wine}"
@@ -15,7 +16,7 @@ start)
     # Output to a file: the servers outlive this script, and a pipe they held
     # would keep the test runner waiting.
     if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
+        Xvfb "$DISPLAY" -screen 0 1920x1440x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
         echo $! >"$pidfile"
         for _ in $(seq 100); do
             xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break

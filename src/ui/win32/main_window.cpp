@@ -41,14 +41,31 @@ void register_class(HINSTANCE instance, WNDPROC proc) {
     RegisterClassExW(&wc);  // fails harmlessly when already registered
 }
 
-// The system's message font at the window's DPI.
-HFONT message_font(UINT dpi) {
+// The design's message font: 9 points, 12 pixels high at 96 DPI.
+constexpr int reference_font_pixels = 12;
+
+// The system's message font at the window's DPI, as the player set its size
+// ("Text size" makes it larger at any DPI).
+LOGFONTW message_font_at(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        LOGFONTW fallback{};
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(fallback), &fallback);
+        return fallback;
     }
-    return CreateFontIndirectW(&metrics.lfMessageFont);
+    return metrics.lfMessageFont;
+}
+
+// The window grows with the larger of the display's scale and the text's:
+// a message font larger than the design's at this DPI scales every length
+// with it, so that each text still fits its control.
+layout::scale scale_for(UINT dpi, const LOGFONTW& font) {
+    const int font_pixels = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+    if (font_pixels * 96 > static_cast<int>(dpi) * reference_font_pixels) {
+        return layout::scale(font_pixels, reference_font_pixels);
+    }
+    return layout::scale(static_cast<int>(dpi));
 }
 
 std::wstring text_of(HWND control) {
@@ -190,12 +207,14 @@ void win32_main_window::create_controls() {
                                hwnd_, nullptr, instance_, nullptr);
 }
 
-// Sizes the window and places every control for the window's DPI: the
-// client area is the design's 400 x 200 at that scale, and each control
-// takes its natural size in the message font of that DPI.
+// Sizes the window and places every control for the window's DPI and the
+// message font: the client area is the design's 400 x 200 at that scale, and
+// each control takes its natural size in the message font of that DPI.
 void win32_main_window::lay_out(const RECT* suggested) {
     HFONT previous = font_;
-    font_ = message_font(dpi_);
+    const LOGFONTW font = message_font_at(dpi_);
+    font_ = CreateFontIndirectW(&font);
+    scale_ = scale_for(dpi_, font);
     for (HWND control : {my_btn_, checkbox_backup_, my_btn2_, my_btn1_, my_label_}) {
         if (control) {
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);

@@ -24,7 +24,8 @@ inline constexpr int my_label = 105;
 
 // The tool's one window in plain Win32: it builds the controls where the
 // layout puts them, at the scale of the display it stands on (and again when
-// it moves to another), in a client area that cannot be resized, and
+// it moves to another) or of the player's text size, whichever is larger,
+// in a client area that cannot be resized, and
 // forwards their clicks to the controller. The keyboard works as in a
 // dialog: Tab moves, Return and Space press the button that has the focus,
 // Escape does nothing.
@@ -56,12 +57,13 @@ class win32_main_window {
     void search_exe();
     void show_path(const std::wstring& path);
     TTTOOLINFOW path_tool() const;
-    layout::scale scale() const { return layout::scale(static_cast<int>(dpi_)); }
+    layout::scale scale() const { return scale_; }
 
     HINSTANCE instance_;
     window_controller controller_;
     HWND hwnd_ = nullptr;
     UINT dpi_ = 96;
+    layout::scale scale_;
     HFONT font_ = nullptr;
     HWND my_btn_ = nullptr;
     HWND my_btn1_ = nullptr;

@@ -12,7 +12,7 @@ log="$prefix.log"
 pidfile="$prefix.xvfb.pid"
 case "$1" in
 start)
-    mkdir -p "$prefix"
+    mkdir -p "$prefix" "$HOME"
     # Output to a file: the servers outlive this script, and a pipe they held
     # would keep the test runner waiting.
     if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then

@@ -27,7 +27,6 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME tarvolo-chants-tool.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT ${TARVOLO_HOMEPAGE})
 set(CPACK_NSIS_CONTACT ${TARVOLO_CONTACT})
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN tarvolo-chants-tool.exe)
 
 # The installer's own pictures, drawn from the icon; its template (English
 # and Spanish pages, a last page that opens LEEME.txt) is cmake/NSIS.template.in.

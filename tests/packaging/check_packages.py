@@ -290,6 +290,8 @@ class WindowsInstaller(unittest.TestCase):
     def setUpClass(cls):
         cls.prefix = Path(tempfile.mkdtemp(prefix="wine-"))
         cls.env = {**os.environ, "WINEPREFIX": str(cls.prefix), "WINEDEBUG": "-all",
+                   # Wine links the prefix's Documents to the home's: one of its own.
+                   "HOME": str(cls.prefix),
                    # No menu entries on the host, no downloads of Wine's add-ons.
                    "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml="}
         result = run("wineboot", "--init", env=cls.env)
@@ -319,6 +321,7 @@ class WindowsInstaller(unittest.TestCase):
     def test_3_start_menu_has_a_shortcut_to_the_window(self):
         shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/*.lnk"))
         self.assertIn("Tarvolo Chants Tool.lnk", [s.name for s in shortcuts])
+        self.assertIn("Uninstall Tarvolo Chants Tool.lnk", [s.name for s in shortcuts])
         link = next(s for s in shortcuts if s.name == "Tarvolo Chants Tool.lnk").read_bytes()
         self.assertIn("tarvolo-chants-tool.exe".encode("utf-16-le"), link)
 
@@ -336,11 +339,17 @@ class WindowsInstaller(unittest.TestCase):
         self.assertTrue(size, result.stdout)
         self.assertGreater(int(size.group(1), 16), 100)
 
-    def test_5_installed_window_shows_its_icon(self):
+    def test_5_installed_window_shows_its_icon_and_works_in_documents(self):
+        # Started in its installation's folder, as the Start menu and the
+        # installer's last page start it; as root under Wine that folder is
+        # writable, and still the tool works in the player's Documents.
+        mine = next(self.prefix.glob("drive_c/users/*/Documents")) / "Tarvolo Chants Tool"
+        self.assertFalse(mine.exists())
         process = subprocess.Popen(
             ["wine", str(self.install_dir / "tarvolo-chants-tool.exe")], env=self.env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cwd=self.install_dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
+        self.assertTrue(mine.is_dir(), "the installed window made no folder in Documents")
 
     def test_6_uninstaller_removes_the_programs(self):
         # A map and a backup in the player's own folder stay.
@@ -354,7 +363,7 @@ class WindowsInstaller(unittest.TestCase):
         # The uninstaller runs on from a copy of itself in the temporary folder.
         wait_for(lambda: not any((self.install_dir / n).exists() for n in WINDOWS_PROGRAMS),
                  60, "the programs to be removed")
-        shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/Tarvolo*.lnk"))
+        shortcuts = list(self.prefix.glob("drive_c/**/Start Menu/Programs/**/*Tarvolo*.lnk"))
         self.assertEqual(shortcuts, [])
         self.assertTrue((mine / "Tarvolo chants map.csv").is_file())
         self.assertTrue((mine / "Tarvolo.bak").is_file())
@@ -364,9 +373,39 @@ class WindowsInstallerPages(unittest.TestCase):
     """The installer speaks the player's language: Spanish where Windows
     does, English elsewhere."""
 
+    def test_spanish_install_names_its_uninstall_entry_in_spanish(self):
+        prefix = Path(tempfile.mkdtemp(prefix="wine-es-"))
+        env = {**os.environ, "WINEPREFIX": str(prefix), "HOME": str(prefix), "WINEDEBUG": "-all",
+               "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml=",
+               "LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}
+        try:
+            run("wineboot", "--init", env=env)
+            result = run("wine", SETUP, "/S", env=env)
+            run("wineserver", "-w", env=env)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            names = [s.name for s in prefix.glob("drive_c/**/Start Menu/Programs/**/*.lnk")]
+            self.assertIn("Desinstalar Tarvolo Chants Tool.lnk", names)
+        finally:
+            run("wineserver", "-k", env=env)
+            shutil.rmtree(prefix, ignore_errors=True)
+
+    def test_script_runs_the_tool_as_the_player_and_tells_what_stays(self):
+        # The installer's script as CPack wrote it for the packages in DIST.
+        script = ROOT / "build/release-windows/packages/_CPack_Packages/win64/NSIS/project.nsi"
+        if not script.is_file():
+            self.skipTest("no installer script of this build (packages made elsewhere)")
+        text = script.read_text(encoding="utf-8-sig")
+        self.assertIn("!define MUI_FINISHPAGE_RUN_FUNCTION RunToolAsPlayer", text)
+        self.assertRegex(text, r'Exec \'"\$WINDIR\\explorer\.exe" "\$INSTDIR\\tarvolo-chants-tool\.exe"\'')
+        self.assertNotRegex(text, r"MUI_FINISHPAGE_RUN \"")
+        self.assertIn("!insertmacro MUI_UNPAGE_FINISH", text)
+        for words in ("stay in Documents\\Tarvolo Chants Tool",
+                      "siguen en Documentos\\Tarvolo Chants Tool"):
+            self.assertIn(words, text)
+
     def test_pages_in_the_players_language(self):
         prefix = Path(tempfile.mkdtemp(prefix="wine-lang-"))
-        env = {**os.environ, "WINEPREFIX": str(prefix), "WINEDEBUG": "-all",
+        env = {**os.environ, "WINEPREFIX": str(prefix), "HOME": str(prefix), "WINEDEBUG": "-all",
                "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml="}
         try:
             run("wineboot", "--init", env=env)

@@ -5,9 +5,11 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #endif
 
@@ -79,7 +81,8 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
 
 // A usage error: what was wrong in one line, then where help is.
 std::string usage_error(const std::string& what) {
-    return "tarvolo-chants: " + what + "\nTry 'tarvolo-chants --help' for more information.\n";
+    return "tarvolo-chants: " + what +
+           "\nPruebe 'tarvolo-chants --help' para m\u00e1s informaci\u00f3n.\n";
 }
 const std::string write_error =
     std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions + '\n';
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0_text.afs, x_sound.afs, x_text.afs): se escribir\u00e1 como 0_sound.afs.\n"
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
                  "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n"
-                 "2 entries would change\n",
+                 "Cambiar\u00edan 2 entradas\n",
                  ""},
         cli_case{"diff_stops_where_import_would",
                  {"diff", "game.exe", "edit.csv"},
@@ -205,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,0_sound.afs\r\n",
                  0,
-                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n1 entry would change\n",
+                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\nCambiar\u00eda 1 entrada\n",
                  ""},
         cli_case{"diff_missing_executable",
                  {"diff", "gone.exe", "edit.csv"},
@@ -221,65 +224,103 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "Error al leer mapa\n"
                  "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
-        cli_case{"no_arguments", {}, "", 2, "", usage_error("no command given")},
+        cli_case{"no_arguments", {}, "", 2, "", usage_error("falta la orden")},
         cli_case{"unknown_command",
                  {"show", "game.exe"},
                  "",
                  2,
                  "",
-                 usage_error("unknown command \"show\"")},
+                 usage_error("orden desconocida \"show\"")},
         cli_case{"export_without_executable",
                  {"export"},
                  "",
                  2,
                  "",
-                 usage_error("export takes EXE, not 0 file names")},
+                 usage_error("export necesita EXE, no 0 nombres de archivo")},
         cli_case{"export_empty_executable",
                  {"export", ""},
                  "",
                  2,
                  "",
-                 usage_error("an empty file name")},
+                 usage_error("un nombre de archivo vac\u00edo")},
         cli_case{"import_without_map",
                  {"import", "game.exe"},
                  "",
                  2,
                  "",
-                 usage_error("import takes EXE MAP, not 1 file name")},
+                 usage_error("import necesita EXE y MAP, no 1 nombre de archivo")},
         cli_case{"backup_is_for_import",
                  {"export", "--backup", "game.exe"},
                  "",
                  2,
                  "",
-                 usage_error("unknown option \"--backup\" for export")},
+                 usage_error("opci\u00f3n desconocida \"--backup\" para export")},
         cli_case{"unknown_option",
                  {"import", "--quiet", "game.exe", "edit.csv"},
                  "",
                  2,
                  "",
-                 usage_error("unknown option \"--quiet\" for import")},
+                 usage_error("opci\u00f3n desconocida \"--quiet\" para import")},
         cli_case{"force_is_for_import",
                  {"diff", "--force", "game.exe", "edit.csv"},
                  "",
                  2,
                  "",
-                 usage_error("unknown option \"--force\" for diff")},
+                 usage_error("opci\u00f3n desconocida \"--force\" para diff")},
         cli_case{"too_many_files",
                  {"diff", "game.exe", "edit.csv", "x"},
                  "",
                  2,
                  "",
-                 usage_error("diff takes EXE MAP, not 3 file names")}),
+                 usage_error("diff necesita EXE y MAP, no 3 nombres de archivo")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CommandLineHelp, ListsTheCommands) {
-    for (const char* asked : {"--help", "-h"}) {
-        const outcome result = run({asked});
-        EXPECT_EQ(result.status, 0);
-        EXPECT_NE(result.out.find("import [--backup] [--force] [--] EXE MAP"), std::string::npos);
+// Help as people ask for it: the whole help with the usage lines first, or
+// one command's usage; in Spanish, the commands and options by their names.
+struct help_case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* starts;  // what standard output starts with
+    const char* holds;   // and holds
+};
+
+void PrintTo(const help_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandLineHelp : public ::testing::TestWithParam<help_case> {};
+
+TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
+    const help_case& c = GetParam();
+    const outcome result = run(c.args);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out.rfind(c.starts, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(c.holds), std::string::npos) << result.out;
+    if (c.status == 0) {
         EXPECT_EQ(result.err, "");
     }
 }
+
+const char* const whole_help = "Uso:\n  tarvolo-chants export [--] EXE\n";
+const char* const import_usage = "Uso: tarvolo-chants import [--backup] [--force] [--] EXE MAP\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Asked, CommandLineHelp,
+    ::testing::Values(
+        help_case{"long_option", {"--help"}, 0, whole_help, "Estado de salida: 0 bien"},
+        help_case{"short_option", {"-h"}, 0, whole_help, "  -V, --version"},
+        help_case{"help_command", {"help"}, 0, whole_help, "  help [ORDEN]"},
+        help_case{"help_for_a_command", {"help", "import"}, 0, import_usage, "--force"},
+        help_case{"command_then_help", {"import", "--help"}, 0, import_usage, "--backup"},
+        help_case{"help_among_files",
+                  {"diff", "game.exe", "-h"},
+                  0,
+                  "Uso: tarvolo-chants diff [--] EXE MAP\n",
+                  "no escribe nada"},
+        help_case{"help_after_two_dashes_is_a_file", {"export", "--", "--help"}, 1, "", ""},
+        help_case{"help_for_an_unknown_command", {"help", "show"}, 2, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // After "--" every argument is a file, even one that starts with "-".
 TEST(CommandLineOptions, EndWithTwoDashes) {
@@ -618,6 +659,45 @@ INSTANTIATE_TEST_SUITE_P(
             "clean_semicolons", "Team ID;BIN ID;AFS FILE\r\n5;111;x_text.afs\r\n", {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifdef _WIN32
+// As Windows' own tools take it.
+TEST(CommandLineHelpOnWindows, SlashQuestionMarkIsHelp) {
+    const outcome whole = run({"/?"});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.out.rfind(whole_help, 0), 0u) << whole.out;
+    const outcome import = run({"import", "/?"});
+    EXPECT_EQ(import.status, 0);
+    EXPECT_EQ(import.out.rfind(import_usage, 0), 0u) << import.out;
+}
+#endif
+
+#ifndef _WIN32
+// Started where the user cannot write (an installation's folder), the
+// export names that folder and says where to start instead.
+TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    std::filesystem::create_directory("locked");
+    ASSERT_EQ(chmod("locked", 0755), 0);
+    const std::string game = (dir.path() / "game.exe").u8string();
+    const child_result child = run_in_child(become_unprivileged, [&] {
+        std::filesystem::current_path("locked");
+        const outcome result = run({"export", game});
+        return std::to_string(result.status) + "|" + result.err;
+    });
+    if (child.how == child_result::ended::could_not_prepare) {
+        GTEST_SKIP() << "cannot drop privileges here";
+    }
+    ASSERT_EQ(child.how, child_result::ended::ran);
+    const std::string folder = (dir.path() / "locked").u8string();
+    EXPECT_EQ(child.text.rfind("1|" + std::string(texts::map_creation_failed) + '\n', 0), 0u)
+        << child.text;
+    const std::string last = texts::working_folder_takes_no_files(folder) + '\n';
+    ASSERT_GE(child.text.size(), last.size());
+    EXPECT_EQ(child.text.substr(child.text.size() - last.size()), last);
+}
+#endif
+
 #ifdef TARVOLO_CLI_PATH
 
 int exit_status_of(const std::string& command) {
@@ -649,8 +729,8 @@ TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
     EXPECT_EQ(exit_status_of(tool + " export gone.exe 2> err.txt"), 1);
 }
 
-// Standard output that cannot be written (a full disk, a reader that has
-// gone) is a failure to write, told on standard error.
+// Standard output that cannot be written (a full disk) is a failure to
+// write, told on standard error; a reader that has gone is not.
 TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     scratch_dir dir;
     make_executable("game.exe");
@@ -659,7 +739,8 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(read_file("err.txt"), "no se pudo escribir \"stdout\": el disco est\u00e1 lleno\n");
     EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
 #ifndef _WIN32
-    // A pipe whose reader has gone before the tool starts.
+    // A pipe whose reader has gone before the tool starts: the tool ends
+    // quietly, by SIGPIPE, as the system's own tools do.
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     close(pipe_ends[0]);
@@ -673,9 +754,8 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     close(pipe_ends[1]);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the tool was killed by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(read_file("err.txt").rfind("no se pudo escribir \"stdout\": ", 0), 0u);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(read_file("err.txt"), "");
 #endif
 }
 #endif

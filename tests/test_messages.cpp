@@ -245,9 +245,18 @@ TEST(Report, ShowsEachKindThroughItsOwnChannel) {
 }
 
 TEST(EntriesWouldChange, CountsInTheRightNumber) {
-    EXPECT_EQ(texts::entries_would_change(0), "0 entries would change");
-    EXPECT_EQ(texts::entries_would_change(1), "1 entry would change");
-    EXPECT_EQ(texts::entries_would_change(221), "221 entries would change");
+    EXPECT_EQ(texts::entries_would_change(0), "No cambiar\u00eda ninguna entrada");
+    EXPECT_EQ(texts::entries_would_change(1), "Cambiar\u00eda 1 entrada");
+    EXPECT_EQ(texts::entries_would_change(221), "Cambiar\u00edan 221 entradas");
+}
+
+// Every archive index shows: a label, or the number where it has none.
+TEST(ChangeLine, ShowsBothEntriesWithTheirArchives) {
+    EXPECT_EQ(change_line({*team_id::from(3), {1003, 3}, {9, 0}}),
+              "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs");
+    EXPECT_EQ(change_line({*team_id::from(220), {1004, 7}, {65535, 65535}}),
+              "Team ID 220: 1004 (\u00edndice de archivo 7) -> 65535 (\u00edndice de archivo "
+              "65535)");
 }
 
 // The question before a map with surprises is imported: what was found,

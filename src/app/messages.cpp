@@ -64,6 +64,8 @@ std::string cause_text(const system::io_failure& failure, const std::filesystem:
             return texts::causes::not_regular_file;
         case failure_cause::same_file:
             return texts::causes::same_file;
+        case failure_cause::reader_gone:
+            return texts::causes::reader_gone;
         case failure_cause::other:
             break;
     }
@@ -118,6 +120,15 @@ std::string known_labels() {
         text += (index == 0 ? "" : ", ") + std::string(archive_label(index));
     }
     return text;
+}
+
+// An entry as the preview shows it: BIN ID and archive label, or the index
+// where it has none.
+std::string entry_text(const chant_entry& entry) {
+    const std::string_view label = archive_label(entry.archive_index);
+    return std::to_string(entry.bin_id) + ' ' +
+           (label.empty() ? texts::archive_index_without_label(entry.archive_index)
+                          : std::string(label));
 }
 
 std::string stop_finding(const import_stop& stop) {
@@ -200,6 +211,11 @@ std::vector<std::string> findings_lines(const import_preview& checked) {
         lines.push_back(stop_finding(*checked.ended.stop));
     }
     return lines;
+}
+
+std::string change_line(const entry_change& change) {
+    return "Team ID " + std::to_string(change.team.value()) + ": " + entry_text(change.before) +
+           " -> " + entry_text(change.after);
 }
 
 std::string question_for(const import_preview& checked) {

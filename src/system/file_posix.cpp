@@ -37,6 +37,8 @@ failure_cause cause_of(int error) {
             return failure_cause::disk_full;
         case EISDIR:
             return failure_cause::not_regular_file;
+        case EPIPE:
+            return failure_cause::reader_gone;
         default:
             return failure_cause::other;
     }

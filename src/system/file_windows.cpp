@@ -58,6 +58,9 @@ failure_cause cause_of(DWORD error, const std::filesystem::path& path) {
         case ERROR_BAD_NETPATH:
         case ERROR_INVALID_DRIVE:
             return failure_cause::not_found;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return failure_cause::reader_gone;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return failure_cause::disk_full;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/cli/command_line.hpp"
+#include "tarvolo/system/folders.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -164,6 +165,26 @@ TEST(MapHeldOpen, IsToldAsOpenInTheSpreadsheet) {
                            "\": " + texts::causes::map_in_use + '\n');
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
+}
+
+// Started where the player cannot write (the root of a disk, an
+// installation's folder), the export names that folder and says where to
+// start instead.
+TEST(WorkingFolder, ThatTakesNoNewFilesIsNamed) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::filesystem::path game = dir.path() / "Tarvolo.exe";
+    const std::filesystem::path locked = L"Z:\\";
+    if (system::takes_new_files(locked)) {
+        GTEST_SKIP() << "every folder takes new files for this user";
+    }
+    std::filesystem::current_path(locked);
+    const result ran = run({L"export", game.native()});
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(ran.status, 1);
+    const std::string last = texts::working_folder_takes_no_files(locked.u8string()) + '\n';
+    ASSERT_GE(ran.err.size(), last.size()) << ran.err;
+    EXPECT_EQ(ran.err.substr(ran.err.size() - last.size()), last);
 }
 
 }  // namespace

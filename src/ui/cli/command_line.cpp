@@ -10,7 +10,8 @@
 #include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/map/archive_labels.hpp"
+#include "tarvolo/system/folders.hpp"
+#include "tarvolo/system/full_path.hpp"
 #include "tarvolo/version.hpp"
 
 namespace tarvolo {
@@ -19,38 +20,59 @@ namespace {
 
 constexpr const char* program = "tarvolo-chants";
 
+// The help speaks Spanish, as every outcome does; the commands, the options
+// and the chants map's columns keep their names.
 constexpr const char* usage_text =
-    "Usage:\n"
+    "Uso:\n"
     "  tarvolo-chants export [--] EXE\n"
     "  tarvolo-chants import [--backup] [--force] [--] EXE MAP\n"
     "  tarvolo-chants diff [--] EXE MAP\n"
+    "  tarvolo-chants help [ORDEN]\n"
     "  tarvolo-chants --help | --version\n";
 
-constexpr const char* help_text =
-    "Views and changes which chant each team is given in the Tarvolo executable.\n"
-    "\n"
-    "  export EXE          write the chant table of EXE to \"<name> chants map.csv\"\n"
-    "                      in the current directory\n"
-    "  import EXE MAP      write the entries that the chants map MAP lists into EXE\n"
-    "    --backup          first copy EXE to \"<name>.bak\" in the current directory\n"
-    "    --force           import a map that holds surprises (a first row that is not\n"
-    "                      the header, a label that is none of the four, a row that\n"
-    "                      stops the import part-way) as it reads; without it such a\n"
-    "                      map is told and nothing is written\n"
-    "  diff EXE MAP        list what importing MAP would change in EXE, after what\n"
-    "                      import would ask about; writes nothing\n"
-    "  --                  ends the options: a file name after it may start with -\n"
-    "  -h, --help          show this help\n"
-    "  -V, --version       show the version\n"
-    "\n"
-    "Exit status: 0 success, 1 a file could not be read or written, 2 bad usage,\n"
-    "3 a row of the chants map stopped the import, 4 the map holds surprises and\n"
-    "nothing was written (see --force).\n";
+constexpr const char* about_text =
+    "Ve y cambia qu\u00e9 c\u00e1ntico tiene cada equipo en el ejecutable de Tarvolo.\n";
+
+constexpr const char* export_help =
+    "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
+    "                      \"<nombre> chants map.csv\", en la carpeta actual\n";
+constexpr const char* import_help =
+    "  import EXE MAP      escribe en EXE las entradas que lista el mapa MAP; antes\n"
+    "                      lee el mapa entero, y un mapa con algo que revisar (una\n"
+    "                      primera fila que no es la cabecera, un AFS FILE que no es\n"
+    "                      ninguno de los cuatro, una fila que detendr\u00eda la\n"
+    "                      importaci\u00f3n a medias) se explica y no se escribe nada\n"
+    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual\n"
+    "    --force           importa ese mapa tal como se lee\n";
+constexpr const char* diff_help =
+    "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP y lo que\n"
+    "                      cambiar\u00eda en EXE; no escribe nada\n";
+constexpr const char* help_help = "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
+
+constexpr const char* options_text =
+    "Opciones:\n"
+    "  --                  termina las opciones: un nombre de archivo despu\u00e9s puede\n"
+    "                      empezar por -\n"
+    "  -h, --help          muestra esta ayuda; ORDEN --help, la de una orden\n"
+    "  -V, --version       muestra la versi\u00f3n\n";
+
+constexpr const char* exit_text =
+    "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
+    "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 el mapa tiene algo que\n"
+    "revisar y no se escribi\u00f3 nada (v\u00e9ase --force).\n";
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
     return std::equal(arg.begin(), arg.end(), option.begin(), option.end(),
                       [](auto a, char b) { return a == static_cast<decltype(a)>(b); });
+}
+
+bool asks_for_help(const argument& arg) {
+    return is(arg, "--help") || is(arg, "-h")
+#ifdef _WIN32
+           || is(arg, "/?")
+#endif
+        ;
 }
 
 std::string shown(const argument& arg) {
@@ -62,15 +84,6 @@ struct invocation {
     bool force = false;
     std::vector<std::filesystem::path> files;
 };
-
-std::string describe(const chant_entry& entry) {
-    const std::string_view label = archive_label(entry.archive_index);
-    std::string text = std::to_string(entry.bin_id) + ' ';
-    if (label.empty()) {
-        return text + "(archive index " + std::to_string(entry.archive_index) + ')';
-    }
-    return text + std::string(label);
-}
 
 int exit_status_for(const outcome& ended) {
     if (ended.succeeded()) {
@@ -92,12 +105,26 @@ void print_lines(const std::vector<std::string>& lines, std::ostream& to) {
     }
 }
 
+// A failure on a file of the working folder, which takes no new files: the
+// tool was started where the player cannot write (an installation's folder).
+bool failed_in_a_folder_of_no_files(const outcome& ended) {
+    if (!ended.failure) {
+        return false;
+    }
+    const std::filesystem::path here = system::full_path(".").parent_path();
+    return ended.failure->path().parent_path() == here && !system::takes_new_files(here);
+}
+
 // The window's box, as lines: on standard output for a success, on standard
 // error otherwise.
 int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
     const message told = message_for(ended);
     if (told.shown_as != message::kind::none) {
         (ended.succeeded() ? out : err) << told.text << '\n';
+    }
+    if (failed_in_a_folder_of_no_files(ended)) {
+        err << texts::working_folder_takes_no_files(ended.failure->path().parent_path().u8string())
+            << '\n';
     }
     return exit_status_for(ended);
 }
@@ -127,8 +154,7 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     const import_preview preview = preview_import(call.files[0], call.files[1]);
     print_lines(findings_lines(preview), out);
     for (const entry_change& change : preview.changes) {
-        out << "Team ID " << change.team.value() << ": " << describe(change.before) << " -> "
-            << describe(change.after) << '\n';
+        out << change_line(change) << '\n';
     }
     if (preview.ended.succeeded()) {
         out << texts::entries_would_change(preview.changes.size()) << '\n';
@@ -141,19 +167,38 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
 
 struct command {
     const char* name;
-    const char* files;  // as the usage names them
+    const char* usage;  // after the program's name
+    const char* help;
     std::size_t file_count;
     bool takes_import_options;  // --backup and --force
     int (*run)(const invocation&, std::ostream&, std::ostream&);
 };
 
 constexpr command commands[] = {
-    {"export", "EXE", 1, false, run_export},
-    {"import", "EXE MAP", 2, true, run_import},
-    {"diff", "EXE MAP", 2, false, run_diff},
+    {"export", "export [--] EXE", export_help, 1, false, run_export},
+    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, true, run_import},
+    {"diff", "diff [--] EXE MAP", diff_help, 2, false, run_diff},
 };
 
-// What was wrong with the command line, or nothing.
+const command* command_named(const argument& name) {
+    const auto found = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const command& c) { return is(name, c.name); });
+    return found == std::end(commands) ? nullptr : found;
+}
+
+void show_help(std::ostream& out) {
+    out << usage_text << '\n' << about_text << '\n' << "\u00d3rdenes:\n";
+    for (const command& c : commands) {
+        out << c.help;
+    }
+    out << help_help << options_text << '\n' << exit_text;
+}
+
+void show_command_help(const command& c, std::ostream& out) {
+    out << "Uso: " << program << ' ' << c.usage << '\n' << c.help;
+}
+
+// The files of the command line, or what was wrong with it.
 std::optional<std::string> parse(const command& cmd, const std::vector<argument>& args,
                                  invocation& call) {
     bool options_ended = false;
@@ -165,32 +210,58 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
         } else if (!options_ended && is(args[i], "--force") && cmd.takes_import_options) {
             call.force = true;
         } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
-            return "unknown option \"" + shown(args[i]) + "\" for " + cmd.name;
+            return "opci\u00f3n desconocida \"" + shown(args[i]) + "\" para " + cmd.name;
         } else if (args[i].empty()) {
-            return "an empty file name";
+            return "un nombre de archivo vac\u00edo";
         } else {
             call.files.emplace_back(args[i]);
         }
     }
     if (call.files.size() != cmd.file_count) {
-        return std::string(cmd.name) + " takes " + cmd.files + ", not " +
-               std::to_string(call.files.size()) +
-               (call.files.size() == 1 ? " file name" : " file names");
+        return std::string(cmd.name) + " necesita " + (cmd.file_count == 1 ? "EXE" : "EXE y MAP") +
+               ", no " + std::to_string(call.files.size()) +
+               (call.files.size() == 1 ? " nombre de archivo" : " nombres de archivo");
     }
     return std::nullopt;
 }
 
 int usage_error(const std::string& what, std::ostream& err) {
     err << program << ": " << what << '\n'
-        << "Try '" << program << " --help' for more information.\n";
+        << "Pruebe '" << program << " --help' para m\u00e1s informaci\u00f3n.\n";
     return exit_status::bad_usage;
+}
+
+// help, or help COMMAND.
+int run_help(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1) {
+        show_help(out);
+        return exit_status::success;
+    }
+    const command* asked = args.size() == 2 ? command_named(args[1]) : nullptr;
+    if (!asked) {
+        return usage_error(args.size() == 2 ? "orden desconocida \"" + shown(args[1]) + "\""
+                                            : "help admite una sola orden",
+                           err);
+    }
+    show_command_help(*asked, out);
+    return exit_status::success;
+}
+
+// COMMAND --help (before "--"): that command's usage, whatever else follows.
+bool asks_for_command_help(const std::vector<argument>& args) {
+    for (std::size_t i = 1; i < args.size() && !is(args[i], "--"); ++i) {
+        if (asks_for_help(args[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (is(args[0], "--help") || is(args[0], "-h"))) {
-        out << help_text << '\n' << usage_text;
+    if (args.size() == 1 && asks_for_help(args[0])) {
+        show_help(out);
         return exit_status::success;
     }
     if (args.size() == 1 && (is(args[0], "--version") || is(args[0], "-V"))) {
@@ -198,12 +269,18 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
         return exit_status::success;
     }
     if (args.empty()) {
-        return usage_error("no command given", err);
+        return usage_error("falta la orden", err);
     }
-    const auto found = std::find_if(std::begin(commands), std::end(commands),
-                                    [&](const command& c) { return is(args[0], c.name); });
-    if (found == std::end(commands)) {
-        return usage_error("unknown command \"" + shown(args[0]) + "\"", err);
+    if (is(args[0], "help")) {
+        return run_help(args, out, err);
+    }
+    const command* found = command_named(args[0]);
+    if (!found) {
+        return usage_error("orden desconocida \"" + shown(args[0]) + "\"", err);
+    }
+    if (asks_for_command_help(args)) {
+        show_command_help(*found, out);
+        return exit_status::success;
     }
     invocation call;
     if (const std::optional<std::string> wrong = parse(*found, args, call)) {
@@ -212,7 +289,7 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
     try {
         return found->run(call, out, err);
     } catch (const std::exception& e) {
-        err << program << ": " << e.what() << '\n';
+        err << texts::unexpected_failure << ": " << e.what() << '\n';
         return exit_status::io_failure;
     }
 }
@@ -220,7 +297,7 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
                   std::ostream& err, int status) {
     out.flush();
-    if (!failed) {
+    if (!failed || failed->cause() == system::failure_cause::reader_gone) {
         return status;
     }
     err << failure_line(*failed) << '\n';

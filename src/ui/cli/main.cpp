@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tarvolo/cli/command_line.hpp"
+#include "tarvolo/cli/own_console.hpp"
 #include "tarvolo/system/standard_stream.hpp"
 
 // On Windows the arguments come as UTF-16, so that any path reaches the core
@@ -11,14 +12,26 @@
 int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
-    // A reader that has gone is a failed write to report, not a signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that has gone ends the tool quietly, as it ends the system's
+    // own tools: the default action of SIGPIPE.
+    std::signal(SIGPIPE, SIG_DFL);
 #endif
     tarvolo::system::standard_stream output(tarvolo::system::standard_stream::channel::output);
     tarvolo::system::standard_stream error(tarvolo::system::standard_stream::channel::error);
     std::ostream out(&output);
     std::ostream err(&error);
     std::vector<tarvolo::argument> args(argv + 1, argv + argc);
+    // Started by a double-click, in a console of its own that closes with
+    // it: the help, and a key before the console goes.
+    const bool own_console = tarvolo::console_is_its_own();
+    if (own_console && args.empty()) {
+        args.push_back(std::filesystem::path("--help").native());
+    }
     const int status = tarvolo::run_command_line(args, out, err);
-    return tarvolo::finish_output(out, output.failure(), err, status);
+    const int ended = tarvolo::finish_output(out, output.failure(), err, status);
+    if (own_console) {
+        err.flush();
+        tarvolo::wait_for_a_key(out);
+    }
+    return ended;
 }

@@ -24,12 +24,15 @@ message message_for(const outcome& ended);
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
 // message where the cause is none that the tool names. A file in use is told
 // as the game when it is the executable `exe`.
-std::string failure_line(const system::io_failure& failure,
-                         const std::filesystem::path& exe = {});
+std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe = {});
 
 // What the import's check found, a line for each kind, in the order the map
 // holds them: the header, the labels, the stop.
 std::vector<std::string> findings_lines(const import_preview& checked);
+
+// The preview's line for one entry that would change:
+//   Team ID 3: 1003 x_text.afs -> 9 0_sound.afs
+std::string change_line(const entry_change& change);
 
 // The question asked before a map that holds surprises is imported.
 std::string question_for(const import_preview& checked);

@@ -47,8 +47,33 @@ inline const std::string executable_too_short =
 inline std::string executable_reading_failed(const std::string& file_name) {
     return "Error al leer " + file_name;
 }
+// The preview's lines: one per entry that would change, then how many.
+//   Team ID 3: 1003 x_text.afs -> 9 0_sound.afs
+//   Team ID 7: 1007 (\u00edndice de archivo 7) -> 12 x_text.afs
+inline std::string archive_index_without_label(unsigned index) {
+    return "(\u00edndice de archivo " + std::to_string(index) + ")";
+}
 inline std::string entries_would_change(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " entry would change" : " entries would change");
+    if (count == 0) {
+        return "No cambiar\u00eda ninguna entrada";
+    }
+    return count == 1 ? "Cambiar\u00eda 1 entrada"
+                      : "Cambiar\u00edan " + std::to_string(count) + " entradas";
+}
+
+// What a front-end says when something it never expected was thrown.
+inline constexpr const char* unexpected_failure = "Error inesperado";
+
+// The command-line tool, started by a double-click in a console that closes
+// with it, waits for this.
+inline constexpr const char* press_a_key = "Pulse una tecla para cerrar esta ventana.";
+
+// The command-line tool's line after a failure to write in the folder it was
+// started in.
+inline std::string working_folder_takes_no_files(const std::string& folder) {
+    return "La carpeta actual, \"" + folder +
+           "\", no admite archivos nuevos: ejecute la herramienta desde una carpeta suya "
+           "(por ejemplo, dentro de Documentos).";
 }
 
 // The lines that "Mapa generado" and "Mapa importado" add.
@@ -190,6 +215,7 @@ inline constexpr const char* not_found = "el archivo o la carpeta no existe";
 inline constexpr const char* disk_full = "el disco est\u00e1 lleno";
 inline constexpr const char* not_regular_file = "no es un archivo normal";
 inline constexpr const char* same_file = "es el propio ejecutable";
+inline constexpr const char* reader_gone = "el programa que lo le\u00eda se ha cerrado";
 }  // namespace causes
 
 inline constexpr const char* select_exe_button = "Selecciona el ejecutable Tarvolo.exe";

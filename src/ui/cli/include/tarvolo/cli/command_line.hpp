@@ -22,9 +22,9 @@ inline constexpr int surprising_map = 4;
 // Runs the command-line tool on its arguments (without the program's name).
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err);
 
-// Flushes standard output; when writing it failed (a full disk, a closed
-// pipe), says so on standard error and gives the input/output status in
-// place of `status`.
+// Flushes standard output; when writing it failed (a full disk), says so on
+// standard error and gives the input/output status in place of `status`. A
+// reader that has gone (`head` has read enough) is no failure to tell.
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
                   std::ostream& err, int status);
 

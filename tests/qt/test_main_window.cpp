@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <deque>
 
+#include <fnmatch.h>
+
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/table/chant_table.hpp"
@@ -492,6 +494,28 @@ class MainWindowTest : public QObject {
         timer.start(5);
         QCOMPARE(dialogs.ask("\u00bfSeguro?"), answer);
         QVERIFY(checked);
+    }
+
+    // A chooser's pattern matches a file name whatever its letter case, by
+    // the shell's rules that the desktop's own dialog follows.
+    void choosers_filter_whatever_the_case_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("exe") << texts::executable_pattern << "Tarvolo.exe" << true;
+        QTest::newRow("EXE") << texts::executable_pattern << "TARVOLO.EXE" << true;
+        QTest::newRow("Exe") << texts::executable_pattern << "Tarvolo.Exe" << true;
+        QTest::newRow("csv") << texts::map_pattern << "MAPA.CSV" << true;
+        QTest::newRow("bak") << texts::executable_pattern << "Tarvolo.exe.bak" << false;
+        QTest::newRow("txt") << texts::map_pattern << "mapa.txt" << false;
+    }
+
+    void choosers_filter_whatever_the_case() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        const QByteArray glob = any_case_pattern(pattern.toStdString()).toUtf8();
+        QCOMPARE(fnmatch(glob.constData(), name.toUtf8().constData(), 0) == 0, shown);
     }
 
     // The real box, closed by a timer once it is up.

@@ -19,6 +19,16 @@ void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& text) 
 
 }  // namespace
 
+QString any_case_pattern(const std::string& pattern) {
+    QString any_case;
+    for (const QChar c : QString::fromStdString(pattern)) {
+        const QChar lower = c.toLower();
+        const QChar upper = c.toUpper();
+        any_case += lower == upper ? QString(c) : QString("[%1%2]").arg(lower, upper);
+    }
+    return any_case;
+}
+
 void qt_dialogs::show_information(const std::string& text) {
     show_box(parent_, QMessageBox::Information, text);
 }
@@ -42,8 +52,8 @@ void qt_dialogs::show_diagnostic(const std::string& text) {
 }
 
 std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) {
-    const QString filter =
-        QString::fromStdString(request.filter.label + " (" + request.filter.pattern + ")");
+    const QString filter = QString::fromStdString(request.filter.label) + " (" +
+                           any_case_pattern(request.filter.pattern) + ")";
     const QString chosen =
         QFileDialog::getOpenFileName(parent_, QString::fromStdString(request.title),
                                      QString::fromStdString(request.start_folder), filter);

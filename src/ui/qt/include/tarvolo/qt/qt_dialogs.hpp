@@ -6,6 +6,11 @@
 
 namespace tarvolo {
 
+// A file-type pattern that matches whatever the letter case, in every
+// chooser Qt may show (the desktop's own dialog compares case): *.exe
+// becomes *.[eE][xX][eE], which finds TARVOLO.EXE too.
+QString any_case_pattern(const std::string& pattern);
+
 // Message boxes and the file chooser through Qt's own dialogs, modal over
 // the window that owns them once set_parent has named it; diagnostics go
 // to standard error.

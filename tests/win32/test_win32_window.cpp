@@ -437,6 +437,67 @@ TEST_F(Win32WindowBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
         << "the focus comes back to the button that opened the box";
 }
 
+// The real chooser, answered by a second thread once it is up: its title
+// and filter are read, then a file name is typed into it as it stands (or it
+// is cancelled), and Open pressed.
+struct chooser_log {
+    HWND owner;
+    std::wstring typed;  // empty: cancel
+    std::wstring title;
+    std::wstring filter;
+};
+
+DWORD WINAPI answer_chooser(void* parameter) {
+    auto* log = static_cast<chooser_log*>(parameter);
+    for (;;) {
+        HWND dialog = box_owned_by(log->owner);
+        HWND name = dialog ? GetDlgItem(dialog, 1152) : nullptr;  // the file name's edit
+        if (name && IsWindowVisible(name)) {
+            log->title = text_of(dialog);
+            log->filter = text_of(GetDlgItem(dialog, 1136));  // the file types
+            if (log->typed.empty()) {
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(log->typed.c_str()));
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            }
+            return 0;
+        }
+        Sleep(5);
+    }
+}
+
+class Win32Chooser : public Win32WindowBoxes {
+  protected:
+    std::filesystem::path choose(const open_file_request& request, chooser_log& log) {
+        log.owner = window_.hwnd();
+        HANDLE answerer = CreateThread(nullptr, 0, answer_chooser, &log, 0, nullptr);
+        win32_dialogs real;
+        real.set_owner(window_.hwnd());
+        const std::filesystem::path chosen = real.choose_file(request);
+        WaitForSingleObject(answerer, INFINITE);
+        CloseHandle(answerer);
+        return chosen;
+    }
+};
+
+// It opens in the working folder, where a name typed as it stands is found,
+// with the request's title and filter.
+TEST_F(Win32Chooser, OpensInTheWorkingFolder) {
+    testing::make_executable("TARVOLO.EXE");
+    chooser_log log{};
+    log.typed = L"TARVOLO.EXE";
+    EXPECT_EQ(choose(executable_chooser(), log), dir_.path() / L"TARVOLO.EXE");
+    EXPECT_EQ(log.title, system::to_wide(texts::executable_chooser_title));
+    EXPECT_EQ(log.filter.rfind(system::to_wide(texts::executable_filter), 0), 0u) << log.filter;
+}
+
+TEST_F(Win32Chooser, CancelledGivesNothing) {
+    chooser_log log{};
+    EXPECT_EQ(choose(chants_map_chooser(), log), std::filesystem::path());
+    EXPECT_EQ(log.title, system::to_wide(texts::map_chooser_title));
+}
+
 // What each outcome tells, read back from the real boxes.
 struct told_outcome {
     const char* name;

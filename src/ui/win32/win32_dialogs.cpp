@@ -1,10 +1,9 @@
 #include "tarvolo/win32/win32_dialogs.hpp"
 
-#include <commdlg.h>
-
-#include <vector>
+#include <shobjidl.h>
 
 #include "tarvolo/app/texts.hpp"
+#include "tarvolo/system/full_path.hpp"
 #include "tarvolo/system/wide_text.hpp"
 
 namespace tarvolo {
@@ -14,6 +13,58 @@ namespace {
 int show_box(HWND owner, const std::string& text, UINT style) {
     return MessageBoxW(owner, system::to_wide(text).c_str(),
                        system::to_wide(texts::app_name).c_str(), style);
+}
+
+// Releases a COM interface when it goes.
+template <class Interface>
+class com_ptr {
+  public:
+    com_ptr() = default;
+    com_ptr(const com_ptr&) = delete;
+    com_ptr& operator=(const com_ptr&) = delete;
+    ~com_ptr() {
+        if (p_) {
+            p_->Release();
+        }
+    }
+    Interface** out() { return &p_; }
+    Interface* get() const { return p_; }
+    Interface* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+  private:
+    Interface* p_ = nullptr;
+};
+
+// COM for this thread, for as long as the chooser is up.
+class com_apartment {
+  public:
+    com_apartment()
+        : started_(SUCCEEDED(
+              CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~com_apartment() {
+        if (started_) {
+            CoUninitialize();
+        }
+    }
+    com_apartment(const com_apartment&) = delete;
+    com_apartment& operator=(const com_apartment&) = delete;
+
+  private:
+    bool started_;
+};
+
+// The chosen file's path, empty when the player cancelled.
+std::filesystem::path chosen_path(IFileOpenDialog& dialog) {
+    com_ptr<IShellItem> item;
+    PWSTR path = nullptr;
+    if (FAILED(dialog.GetResult(item.out())) ||
+        FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        return {};
+    }
+    const std::filesystem::path chosen(path);
+    CoTaskMemFree(path);
+    return chosen;
 }
 
 }  // namespace
@@ -35,32 +86,37 @@ void win32_dialogs::show_diagnostic(const std::string& text) {
     OutputDebugStringW(system::to_wide("tarvolo-chants-tool: " + text + '\n').c_str());
 }
 
+// The Vista chooser, told its folder with SetFolder: Windows' older
+// chooser, given a start folder, may open instead in the last folder the
+// player used.
 std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {
-    // The filter is pairs of label and pattern, each ended by a NUL, and one
-    // more NUL after the last pair.
-    std::wstring filter = system::to_wide(request.filter.label);
-    filter += L'\0';
-    filter += system::to_wide(request.filter.pattern);
-    filter += L'\0';
-    const std::wstring title = system::to_wide(request.title);
-    const std::wstring start_folder = system::to_wide(request.start_folder);
-    std::vector<wchar_t> chosen(32768, L'\0');
-
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = chosen.data();
-    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
-    dialog.lpstrInitialDir = start_folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.Flags =
-        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) {
+    const com_apartment com;
+    com_ptr<IFileOpenDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.out())))) {
         return {};
     }
-    return std::filesystem::path(chosen.data());
+    const std::wstring label = system::to_wide(request.filter.label);
+    const std::wstring pattern = system::to_wide(request.filter.pattern);
+    const COMDLG_FILTERSPEC filter{label.c_str(), pattern.c_str()};
+    dialog->SetFileTypes(1, &filter);
+    dialog->SetFileTypeIndex(1);
+    dialog->SetTitle(system::to_wide(request.title).c_str());
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
+                       FOS_NOCHANGEDIR);
+    com_ptr<IShellItem> folder;
+    const std::wstring start =
+        system::full_path(system::to_wide(request.start_folder)).lexically_normal().native();
+    if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(folder.out())))) {
+        dialog->SetFolder(folder.get());
+    }
+    if (FAILED(dialog->Show(owner_))) {
+        return {};  // cancelled
+    }
+    return chosen_path(*dialog.get());
 }
 
 }  // namespace tarvolo

@@ -205,13 +205,21 @@ class WindowsZip(unittest.TestCase):
             # Words, whatever the line breaks between them.
             leeme = " ".join(archive.read(folder + "LEEME.txt").decode("utf-8-sig").split())
             readme = " ".join(archive.read(folder + "README.txt").decode("utf-8-sig").split())
+        installed_cli = '"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" export'
         for text, needed in ((leeme, ["Documentos\\Tarvolo Chants Tool", "Cierre el juego",
                                       "Tarvolo.bak", "Ejecutar de todas formas", "cmd",
-                                      "punto y coma"]),
+                                      "punto y coma", installed_cli,
+                                      'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
+                                      'delimitador "Coma"', "CSV (delimitado por comas)"]),
                              (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
-                                       "Tarvolo.bak", "Run anyway", "cmd", '";"'])):
+                                       "Tarvolo.bak", "Run anyway", "cmd", '";"', installed_cli,
+                                       'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
+                                       '"Comma" delimiter', "CSV (Comma delimited)"])):
             for phrase in needed:
                 self.assertIn(phrase, text)
+            # A spreadsheet saves "Unicode text" as .txt, which the map's
+            # chooser does not list: no text promises it.
+            self.assertNotIn("Unicode", text)
 
     def test_texts_have_windows_line_ends(self):
         with zipfile.ZipFile(ZIP) as archive:

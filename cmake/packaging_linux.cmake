@@ -6,6 +6,13 @@ if(TARVOLO_BUILD_QT)
     install(TARGETS tarvolo-chants-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# Shell completion: bash's, where bash-completion looks for it by the
+# command's name, and zsh's, where Debian's zsh looks for vendors'.
+install(FILES data/linux/completion/tarvolo-chants.bash
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tarvolo-chants)
+install(FILES data/linux/completion/_tarvolo-chants
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+
 configure_file(data/linux/app.desktop.in ${generated}/${TARVOLO_APP_ID}.desktop @ONLY)
 configure_file(data/linux/app.metainfo.xml.in ${generated}/${TARVOLO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${generated}/${TARVOLO_APP_ID}.desktop

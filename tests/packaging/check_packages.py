@@ -123,8 +123,10 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(control, r"(?m)^Maintainer: .+<.+@.+>$")
         self.assertRegex(control, r"(?m)^Section: \w+$")
         self.assertRegex(control, rf"(?m)^Version: {re.escape(VERSION)}$")
-        # dpkg-shlibdeps reads them from the programs: the C library and Qt.
+        # dpkg-shlibdeps reads them from the programs: the C library and Qt;
+        # Debian 12 ships Qt's X11 platform plugin in libqt6gui6.
         self.assertRegex(control, r"(?m)^Depends: .*libc6 \(>= .*libqt6widgets6")
+        self.assertRegex(control, r"(?m)^Depends: .*libqt6gui6")
 
     def test_holds_the_installed_tree(self):
         usr = self.tree / "usr"
@@ -137,9 +139,21 @@ class DebianPackage(unittest.TestCase):
             "share/doc/tarvolo-chants-tool/README",
             "share/doc/tarvolo-chants-tool/LICENSE",
             "share/doc/tarvolo-chants-tool/copyright",
+            "share/bash-completion/completions/tarvolo-chants",
+            "share/zsh/vendor-completions/_tarvolo-chants",
         ] + [f"share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 32, 48, 256)]
         missing = [path for path in expected if not (usr / path).is_file()]
         self.assertEqual(missing, [])
+
+    def test_bash_completion_is_registered(self):
+        completion = self.tree / "usr/share/bash-completion/completions/tarvolo-chants"
+        result = run("bash", "-c", f'source "{completion}"; complete -p tarvolo-chants')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("tarvolo-chants", result.stdout)
+
+    def test_desktop_entry_starts_the_window_as_from_the_menu(self):
+        entry = (self.tree / f"usr/share/applications/{APP_ID}.desktop").read_text()
+        self.assertRegex(entry, r"(?m)^Exec=tarvolo-chants-tool --from-menu$")
 
     def test_desktop_entry_and_metainfo_validate(self):
         for command in (
@@ -190,6 +204,42 @@ class DebianPackage(unittest.TestCase):
             env={**os.environ, "QT_QPA_PLATFORM": "xcb"},
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
+
+
+class DebianCleanRoot(unittest.TestCase):
+    """The package as apt installs it without its recommendations, into a
+    clean Debian root made from Debian's packages: its window starts there,
+    on this display, and its command-line tool runs."""
+
+    def test_window_starts_after_an_install_without_recommends(self):
+        if os.geteuid() != 0 or not shutil.which("mmdebstrap"):
+            print("\nclean root: skipped, it needs root and mmdebstrap; the package's "
+                  "dependencies are checked above instead", file=sys.stderr)
+            self.skipTest("needs root and mmdebstrap")
+        root = Path(tempfile.mkdtemp(prefix="tarvolo-root-"))
+        try:
+            made = run("mmdebstrap", "--variant=apt", "--mode=root", "--quiet",
+                       '--aptopt=APT::Install-Recommends "false"',
+                       f"--customize-hook=copy-in {DEB} /tmp",
+                       '--customize-hook=chroot "$1" apt-get install -y '
+                       f"--no-install-recommends /tmp/{DEB.name}",
+                       "bookworm", root, timeout=1200)
+            self.assertEqual(made.returncode, 0, made.stderr[-3000:])
+            version = run("chroot", root, "tarvolo-chants", "--version")
+            self.assertEqual(version.stdout, f"tarvolo-chants {VERSION}\n", version.stderr)
+            # The display's socket is reached in the abstract namespace, which
+            # the root shares with this system: nothing to mount.
+            env = {"PATH": "/usr/bin:/bin", "HOME": "/root", "DISPLAY": os.environ["DISPLAY"],
+                   "QT_QPA_PLATFORM": "xcb"}
+            if os.environ.get("XAUTHORITY"):
+                shutil.copy(os.environ["XAUTHORITY"], root / "tmp/xauthority")
+                env["XAUTHORITY"] = "/tmp/xauthority"
+            process = subprocess.Popen(
+                ["chroot", str(root), "env", "-i"] + [f"{k}={v}" for k, v in env.items()] +
+                ["tarvolo-chants-tool"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
 
 
 class WindowsZip(unittest.TestCase):

@@ -16,13 +16,24 @@
 namespace {
 
 constexpr const char* help_text =
-    "Usage: tarvolo-chants-tool [--help | --version | --from-menu]\n"
-    "Opens the window of Tarvolo Chants Tool, which exports the chant table of the\n"
-    "Tarvolo executable to a chants map and imports an edited map back. The same\n"
-    "work from a terminal: tarvolo-chants --help.\n"
-    "It works in the folder it was started in; started from the desktop's menu\n"
-    "(--from-menu), or where it cannot write, it works in\n"
-    "~/Documents/Tarvolo Chants Tool.\n";
+    "Uso: tarvolo-chants-tool [--help | --version | --from-menu]\n"
+    "Abre la ventana de Tarvolo Chants Tool, que exporta la tabla de c\u00e1nticos del\n"
+    "ejecutable de Tarvolo a un mapa de c\u00e1nticos e importa el mapa editado. Lo\n"
+    "mismo desde una terminal: tarvolo-chants --help.\n"
+    "Trabaja en la carpeta desde la que se abre; abierta desde el men\u00fa del\n"
+    "escritorio (--from-menu), o donde no puede escribir, trabaja en\n"
+    "~/Documents/Tarvolo Chants Tool (la carpeta de documentos del escritorio).\n";
+
+constexpr const char* no_display =
+    "tarvolo-chants-tool: no se puede mostrar la ventana: no hay pantalla (\u00bfest\u00e1n "
+    "DISPLAY o WAYLAND_DISPLAY?)\n";
+constexpr const char* no_platform_plugin =
+    "tarvolo-chants-tool: no se puede mostrar la ventana: Qt no pudo cargar su complemento "
+    "de plataforma (instale o reinstale los paquetes libqt6gui6 y qt6-qpa-plugins)\n";
+
+// Whether the platform plugin was loaded and refused by the display, as
+// opposed to not loaded at all.
+bool display_refused = false;
 
 // The sizes a title bar and a task switcher draw; the desktop's menus take
 // the larger ones from the installed icon theme.
@@ -34,18 +45,24 @@ QIcon program_icon() {
     return icon;
 }
 
-// Without a display Qt gives up with a core dump, after lines meant for
-// developers: the user gets one line and a failure status instead.
-void without_a_display(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+bool no_display_named() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (!x11 || !*x11) && (!wayland || !*wayland);
+}
+
+// Without a display, or without a platform plugin it can load, Qt gives up
+// with a core dump, after lines meant for developers: the user gets one line
+// that says which, and a failure status instead.
+void without_a_window(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs(
-            "tarvolo-chants-tool: cannot show the window: no display "
-            "(is DISPLAY or WAYLAND_DISPLAY set?)\n",
-            stderr);
+        std::fputs(display_refused || no_display_named() ? no_display : no_platform_plugin, stderr);
         std::_Exit(1);
     }
     if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) {
-        return;  // the platform plugin's own account of the same
+        // The platform plugin's own account of the same.
+        display_refused = display_refused || text.contains("could not connect to display");
+        return;
     }
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
@@ -81,7 +98,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     const bool from_menu = started_from_the_menu(argc, argv);
-    const QtMessageHandler previous = qInstallMessageHandler(without_a_display);
+    const QtMessageHandler previous = qInstallMessageHandler(without_a_window);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::texts::app_name));

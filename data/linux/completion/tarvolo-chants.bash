@@ -1,0 +1,49 @@
+# Bash completion for tarvolo-chants: its commands, their options, and the
+# files they take (an executable first, then a chants map).
+_tarvolo_chants() {
+    local current=${COMP_WORDS[COMP_CWORD]}
+    local command=${COMP_WORDS[1]}
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        mapfile -t COMPREPLY < <(compgen -W "export import diff help --help --version" -- "$current")
+        return
+    fi
+    case $command in
+    help)
+        [ "$COMP_CWORD" -eq 2 ] &&
+            mapfile -t COMPREPLY < <(compgen -W "export import diff" -- "$current")
+        return
+        ;;
+    import)
+        if [[ $current == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--backup --force --help --" -- "$current")
+            return
+        fi
+        ;;
+    export | diff)
+        if [[ $current == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--help --" -- "$current")
+            return
+        fi
+        ;;
+    *)
+        return
+        ;;
+    esac
+    # The files after the command, options aside: the executable, then the
+    # map, whatever the letter case of their endings; folders always, to
+    # walk into.
+    local files=0 i
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        [[ ${COMP_WORDS[i]} == -* ]] || files=$((files + 1))
+    done
+    local ending=.exe name
+    [ "$files" -ge 1 ] && ending=.csv
+    COMPREPLY=()
+    while IFS= read -r name; do
+        if [ -d "$name" ] || [[ ${name,,} == *"$ending" ]]; then
+            COMPREPLY+=("$name")
+        fi
+    done < <(compgen -f -- "$current")
+    compopt -o filenames 2>/dev/null
+}
+complete -F _tarvolo_chants tarvolo-chants

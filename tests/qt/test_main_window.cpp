@@ -336,6 +336,15 @@ class MainWindowTest : public QObject {
             placed << area;
         }
         for (QPushButton* button : {window.my_btn(), window.my_btn1(), window.my_btn2()}) {
+            // Its frame a little inside the window, its text with room to the
+            // frame on each side (the text is centred).
+            QVERIFY2(button->geometry().right() <= window.width() - 1 - 2,
+                     qPrintable(button->text()));
+            const int text = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2((button->width() - text) / 2 >= 4, qPrintable(QString("%1: %2 of %3 pixels")
+                                                                       .arg(button->text())
+                                                                       .arg(text)
+                                                                       .arg(button->width())));
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();

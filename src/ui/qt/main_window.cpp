@@ -1,6 +1,8 @@
 #include "tarvolo/qt/main_window.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/path_text.hpp"
@@ -11,6 +13,16 @@ namespace {
 
 // The font the design was drawn with: Qt's own default, 9 points.
 constexpr int reference_quarter_points = 9 * 4;
+
+// A button's text keeps this much room to its frame on each side.
+constexpr int text_margin = 4;
+
+// The width a button takes: its style's, and never less than its text with
+// its margins.
+int natural_width(const QPushButton& button) {
+    return std::max(button.sizeHint().width(),
+                    button.fontMetrics().horizontalAdvance(button.text()) + 2 * text_margin);
+}
 
 }  // namespace
 
@@ -31,15 +43,16 @@ main_window::main_window(user_dialogs& dialogs) : controller_(dialogs), scale_(s
     setFixedSize(scale_.of(layout::window_width), scale_.of(layout::window_height));
 
     my_btn_ = new QPushButton(QString::fromUtf8(texts::select_exe_button), this);
-    my_btn_->adjustSize();
+    checkbox_backup_ = new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this);
+    my_btn2_ = new QPushButton(QString::fromUtf8(texts::import_button), this);
+    my_btn1_ = new QPushButton(QString::fromUtf8(texts::export_button), this);
+    fit_font();
+    my_btn_->resize(natural_width(*my_btn_), my_btn_->sizeHint().height());
     const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height(), scale_);
     my_btn_->move(centre.x, centre.y);
-    checkbox_backup_ = place(new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this),
-                             layout::backup_checkbox);
-    my_btn2_ = place(new QPushButton(QString::fromUtf8(texts::import_button), this),
-                     layout::import_button);
-    my_btn1_ = place(new QPushButton(QString::fromUtf8(texts::export_button), this),
-                     layout::export_button);
+    place(checkbox_backup_, layout::backup_checkbox);
+    place(my_btn2_, layout::import_button);
+    place(my_btn1_, layout::export_button);
     my_label_ = place(new QLabel(this), layout::path_label);
     my_label_->hide();
     setTabOrder(my_btn_, checkbox_backup_);
@@ -64,9 +77,41 @@ template <typename Widget>
 Widget* main_window::place(Widget* widget, layout::point at) {
     const layout::point where = scale_.of(at);
     widget->adjustSize();
-    widget->resize(layout::fitted_width(widget->width(), where.x, scale_), widget->height());
+    int width = widget->width();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        width = natural_width(*button);
+    }
+    widget->resize(layout::fitted_width(width, where.x, scale_), widget->height());
     widget->move(where.x, where.y);
     return widget;
+}
+
+// Whether every map button's text, with its margins, fits between its corner
+// and the window's edge.
+bool main_window::buttons_fit() const {
+    for (const auto& [button, corner] :
+         {std::pair{my_btn2_, layout::import_button}, std::pair{my_btn1_, layout::export_button}}) {
+        if (natural_width(*button) > layout::widest_at(scale_.of(corner.x), scale_)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// At the reference font the design leaves the export button 146 pixels,
+// which some fonts' text fills to the frame: the window's font is made just
+// small enough that every button's text keeps its margins. Larger desktop
+// fonts scale the whole window instead, and fit as they are.
+void main_window::fit_font() {
+    QFont smaller = font();
+    for (int step = 0; step < 16 && !buttons_fit(); ++step) {
+        if (smaller.pointSizeF() > 0) {
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.25);
+        } else {
+            smaller.setPixelSize(smaller.pixelSize() - 1);
+        }
+        setFont(smaller);
+    }
 }
 
 // Return (and Enter) press the focused button, as Space does.

@@ -16,9 +16,9 @@
 namespace tarvolo {
 
 // The tool's one window in Qt: it builds the widgets where the layout puts
-// them, at the scale of the desktop's font, and forwards their clicks to the
-// controller. The select button has the focus first; Return, Enter and
-// Space press the focused button.
+// them, at the scale of the desktop's font, each button's text with room to
+// its frame, and forwards their clicks to the controller. The select button has the focus first;
+// Return, Enter and Space press the focused button.
 class main_window : public QWidget {
   public:
     explicit main_window(user_dialogs& dialogs);
@@ -31,7 +31,6 @@ class main_window : public QWidget {
     QPushButton* my_btn2() const { return my_btn2_; }
     QCheckBox* checkbox_backup() const { return checkbox_backup_; }
     QLabel* my_label() const { return my_label_; }
-    layout::scale scale() const { return scale_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +38,8 @@ class main_window : public QWidget {
   private:
     template <typename Widget>
     Widget* place(Widget* widget, layout::point at);
+    bool buttons_fit() const;
+    void fit_font();
     void run_from(QPushButton* button, const std::function<void()>& action);
     void search_exe();
     void show_path(const std::filesystem::path& path);

@@ -20,14 +20,16 @@ install(FILES ${generated}/${TARVOLO_APP_ID}.desktop
 install(FILES ${generated}/${TARVOLO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-foreach(size IN LISTS TARVOLO_ICON_SIZES)
-    install(FILES ${TARVOLO_ICON_DIR}/icon-${size}.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-        RENAME ${TARVOLO_APP_ID}.png)
-endforeach()
-install(FILES ${TARVOLO_ICON_SVG}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-    RENAME ${TARVOLO_APP_ID}.svg)
+if(TARGET tarvolo_icons)
+    foreach(size IN LISTS TARVOLO_ICON_SIZES)
+        install(FILES ${TARVOLO_ICON_DIR}/icon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${TARVOLO_APP_ID}.png)
+    endforeach()
+    install(FILES ${TARVOLO_ICON_SVG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${TARVOLO_APP_ID}.svg)
+endif()
 
 # Manual pages and the Debian changelog are installed compressed, with no
 # time stamp in the gzip header, so that two builds give the same bytes.
@@ -48,7 +50,9 @@ foreach(file IN LISTS compressed)
     list(APPEND compressed_outputs ${file}.gz)
 endforeach()
 add_custom_target(tarvolo_compressed_docs ALL DEPENDS ${compressed_outputs})
-add_dependencies(tarvolo_compressed_docs tarvolo_icons)
+if(TARGET tarvolo_icons)
+    add_dependencies(tarvolo_compressed_docs tarvolo_icons)
+endif()
 
 install(FILES ${generated}/tarvolo-chants.1.gz ${generated}/tarvolo-chants-tool.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -10,9 +10,9 @@
 #include <cstdio>
 
 #include "buffered_copy.hpp"
-#include "standard_handles.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
+#include "write_to_standard.hpp"
 
 namespace tarvolo::system {
 
@@ -83,10 +83,6 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
     return file(open_regular(path, mode == access::read ? O_RDONLY : O_RDWR), path);
 }
 
-file file::create(const std::filesystem::path& path) {
-    return file(open_regular(path, O_WRONLY | O_CREAT | O_TRUNC, 0666), path);
-}
-
 file file::create_new(const std::filesystem::path& path) {
     return file(open_regular(path, O_WRONLY | O_CREAT | O_EXCL, 0666), path);
 }
@@ -138,12 +134,6 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
             fail(file_step::write, path_, put < 0 ? errno : ENOSPC);
         }
         done += static_cast<std::size_t>(put);
-    }
-}
-
-void file::truncate(std::uint64_t size) {
-    if (::ftruncate(descriptor(handle_), static_cast<off_t>(size)) != 0) {
-        fail(file_step::write, path_, errno);
     }
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "buffered_copy.hpp"
-#include "standard_handles.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/wide_text.hpp"
+#include "write_to_standard.hpp"
 
 namespace tarvolo::system {
 
@@ -127,10 +127,6 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
     return file(open_regular(path, rights, OPEN_EXISTING), path);
 }
 
-file file::create(const std::filesystem::path& path) {
-    return file(open_regular(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS), path);
-}
-
 file file::create_new(const std::filesystem::path& path) {
     return file(open_regular(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW), path);
 }
@@ -185,14 +181,6 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
             fail(file_step::write, path_, ERROR_DISK_FULL);
         }
         done += put;
-    }
-}
-
-void file::truncate(std::uint64_t size) {
-    FILE_END_OF_FILE_INFO end{};
-    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-    if (!SetFileInformationByHandle(handle_of(handle_), FileEndOfFileInfo, &end, sizeof(end))) {
-        fail(file_step::write, path_);
     }
 }
 

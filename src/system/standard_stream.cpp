@@ -1,6 +1,6 @@
 #include "tarvolo/system/standard_stream.hpp"
 
-#include "standard_handles.hpp"
+#include "write_to_standard.hpp"
 
 namespace tarvolo::system {
 

@@ -21,8 +21,6 @@ class file {
     // An existing regular file. Anything else (a FIFO, a device, a socket, a
     // directory) is refused at once, never waited on.
     static file open_existing(const std::filesystem::path& path, access mode);
-    // A regular file for writing, emptied when it exists, made when not.
-    static file create(const std::filesystem::path& path);
     // A regular file that does not exist yet; an existing one is refused.
     static file create_new(const std::filesystem::path& path);
 
@@ -40,7 +38,6 @@ class file {
     std::size_t read_at(std::uint64_t pos, void* bytes, std::size_t count) const;
     // All `count` bytes at `pos`, or io_failure.
     void write_at(std::uint64_t pos, const void* bytes, std::size_t count);
-    void truncate(std::uint64_t size);
     // Waits until what was written is on the disk, with the file's size and
     // name; sync_data() for a file whose size has not changed, where the
     // data alone is enough.

@@ -5,8 +5,7 @@
 
 namespace tarvolo {
 
-// Paths cross between Qt and the core without passing through a narrow code
-// page: UTF-16 on Windows, the file system's own encoding elsewhere.
+// Paths cross between Qt and the core in the file system's own encoding.
 std::filesystem::path to_path(const QString& text);
 QString to_qstring(const std::filesystem::path& path);
 

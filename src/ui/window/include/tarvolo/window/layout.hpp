@@ -23,10 +23,6 @@ class scale {
     constexpr int of(int logical) const { return (logical * dots_ + per_ / 2) / per_; }
     constexpr point of(point logical) const { return {of(logical.x), of(logical.y)}; }
 
-    friend constexpr bool operator==(scale a, scale b) {
-        return a.dots_ * b.per_ == b.dots_ * a.per_;
-    }
-
   private:
     int dots_;
     int per_;

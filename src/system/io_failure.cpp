@@ -1,7 +1,3 @@
-#include <vector>
-
-#include "buffered_copy.hpp"
-#include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo::system {
@@ -42,36 +38,5 @@ io_failure::io_failure(file_step step, std::filesystem::path path, failure_cause
       path_(std::move(path)),
       cause_(cause),
       system_message_(std::move(system_message)) {}
-
-void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
-    std::vector<char> buffer(1 << 20);
-    while (pos < size) {
-        const std::size_t got = from.read_at(pos, buffer.data(), buffer.size());
-        if (got == 0) {
-            break;
-        }
-        to.write_at(pos, buffer.data(), got);
-        pos += got;
-    }
-}
-
-file::file(opened handle, std::filesystem::path path)
-    : handle_(handle.handle), path_(std::move(path)), size_when_opened_(handle.size) {}
-
-file::file(file&& other) noexcept
-    : handle_(other.handle_),
-      path_(std::move(other.path_)),
-      size_when_opened_(other.size_when_opened_) {
-    other.handle_ = -1;
-}
-
-file& file::operator=(file&& other) noexcept {
-    if (this != &other) {
-        std::swap(handle_, other.handle_);
-        std::swap(path_, other.path_);
-        std::swap(size_when_opened_, other.size_when_opened_);
-    }
-    return *this;
-}
 
 }  // namespace tarvolo::system

@@ -174,16 +174,16 @@ TEST(BackupAttributes, ReadOnlyExecutableIsBackedUpAgain) {
 TEST(BackupFailure, BackupNameThatIsTheExecutableIsRefused) {
     scratch_dir dir;
     write_file("Tarvolo.bak", "the executable itself");
-    EXPECT_THROW(make_backup("Tarvolo.bak"), io_failure);
-    EXPECT_THROW(make_backup("./Tarvolo.bak"), io_failure);
-    EXPECT_THROW(make_backup(dir.path() / "Tarvolo.bak"), io_failure);
+    EXPECT_THROW(make_backup("Tarvolo.bak"), backup_is_the_executable);
+    EXPECT_THROW(make_backup("./Tarvolo.bak"), backup_is_the_executable);
+    EXPECT_THROW(make_backup(dir.path() / "Tarvolo.bak"), backup_is_the_executable);
     EXPECT_EQ(read_file("Tarvolo.bak"), "the executable itself");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
 #ifndef _WIN32
     std::filesystem::create_directory("games");
     write_file("games/Game.exe", "another executable");
     std::filesystem::create_hard_link("games/Game.exe", "Game.bak");
-    EXPECT_THROW(make_backup("games/Game.exe"), io_failure);
+    EXPECT_THROW(make_backup("games/Game.exe"), backup_is_the_executable);
     EXPECT_EQ(read_file("games/Game.exe"), "another executable");
 #endif
 }

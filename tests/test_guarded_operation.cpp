@@ -19,6 +19,7 @@ struct guard_case {
     const char* name;
     void (*operation)();
     std::string diagnostic;
+    std::string line;  // the box's line after "Error inesperado"
 };
 
 void PrintTo(const guard_case& c, std::ostream* os) {
@@ -27,13 +28,24 @@ void PrintTo(const guard_case& c, std::ostream* os) {
 
 class RunGuarded : public ::testing::TestWithParam<guard_case> {};
 
-// Whatever an operation throws stays inside the guard, as one diagnostic
-// line; nothing reaches the event loop or the window procedure.
+// Whatever an operation throws stays inside the guard, told in a box and as
+// one diagnostic line; nothing reaches the event loop or the window
+// procedure.
 TEST_P(RunGuarded, KeepsEveryExceptionInside) {
     recording_dialogs dialogs;
     EXPECT_NO_THROW(run_guarded(GetParam().operation, dialogs));
     EXPECT_EQ(dialogs.diagnostics, std::vector<std::string>{GetParam().diagnostic});
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + std::string(texts::unexpected_failure) + '\n' +
+                                       GetParam().line});
+}
+
+// A front-end whose box itself fails: still nothing escapes.
+TEST(RunGuardedBoxes, ABoxThatFailsStaysInside) {
+    struct failing_boxes : recording_dialogs {
+        void show_error(const std::string&) override { throw std::bad_alloc(); }
+    } dialogs;
+    EXPECT_NO_THROW(run_guarded([] { throw std::out_of_range("index"); }, dialogs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,10 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      throw io_failure(system::file_step::read, "map.csv",
                                                       system::failure_cause::other, "I/O error");
                                  },
-                                 "cannot read \"map.csv\": I/O error"},
-                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
-                      guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index"},
-                      guard_case{"not_an_exception", [] { throw 42; }, "unexpected failure"}),
+                                 "cannot read \"map.csv\": I/O error",
+                                 std::string(texts::could_not) + texts::steps::read +
+                                     " \"map.csv\": I/O error"},
+                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc",
+                                 texts::out_of_memory},
+                      guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index",
+                                 texts::internal_failure},
+                      guard_case{"not_an_exception", [] { throw 42; }, "unexpected failure",
+                                 texts::internal_failure}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunGuardedQuietly, RunsTheOperationAndSaysNothing) {

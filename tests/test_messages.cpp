@@ -154,17 +154,34 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::error,
                      "Error al leer mapa\nno se pudo sustituir \"Tarvolo.bak\": el archivo o la "
                      "carpeta no existe"},
+        message_case{"remove_failed",
+                     failed(result::map_creation_failed, file_step::remove, "mapa.csv.tmp",
+                            failure_cause::access_denied, operation::export_map),
+                     kind::error,
+                     "Error al generar mapa\nno se pudo borrar \"mapa.csv.tmp\": acceso denegado"},
+        message_case{"examine_failed",
+                     failed(result::map_creation_failed, file_step::examine, "juego.exe",
+                            failure_cause::other, operation::export_map),
+                     kind::error,
+                     "Error al generar mapa\nno se pudo examinar \"juego.exe\": the system's own "
+                     "words"},
+        message_case{"make_folder_failed",
+                     failed(result::map_creation_failed, file_step::make_folder, "Documentos",
+                            failure_cause::read_only, operation::export_map),
+                     kind::error,
+                     "Error al generar mapa\nno se pudo crear la carpeta \"Documentos\": el "
+                     "archivo es de solo lectura"},
         message_case{"close_of_a_folder",
                      failed(result::map_reading_failed, file_step::close, "mapas",
                             failure_cause::not_regular_file),
                      kind::error,
                      "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
-        message_case{"backup_is_the_executable",
-                     failed(result::map_reading_failed, file_step::write, "Tarvolo.bak",
-                            failure_cause::same_file),
-                     kind::error,
-                     "Error al leer mapa\nno se pudo escribir \"Tarvolo.bak\": es el propio "
-                     "ejecutable"},
+        message_case{
+            "backup_is_the_executable",
+            ended_as(result::backup_is_executable, operation::import_map, "/juegos/Tarvolo.exe"),
+            kind::error,
+            "Error al leer mapa\nno se pudo escribir \"" + testing::full("Tarvolo.bak") +
+                "\": es el propio ejecutable"},
         message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
                      "Error al escribir en Tarvolo.exe\n"
                      "el archivo es demasiado corto para contener la tabla de canticos"},

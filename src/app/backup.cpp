@@ -16,8 +16,7 @@ std::filesystem::path make_backup(const std::filesystem::path& exe) {
     const std::filesystem::path backup = backup_file_name(exe);
     const system::file source = system::file::open_existing(exe, system::file::access::read);
     if (system::same_file(exe, backup)) {
-        throw system::io_failure(system::file_step::write, backup, system::failure_cause::same_file,
-                                 "it is the executable itself");
+        throw backup_is_the_executable();
     }
     system::replace_durably(
         backup,

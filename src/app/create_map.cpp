@@ -1,11 +1,8 @@
 #include "tarvolo/app/create_map.hpp"
 
-#include <string>
-
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_file_name.hpp"
-#include "tarvolo/map/map_lines.hpp"
-#include "tarvolo/system/durable_replace.hpp"
+#include "tarvolo/map/map_writer.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/full_path.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -16,18 +13,11 @@ namespace tarvolo {
 namespace {
 
 // The executable is opened once, and read whole, before anything is written:
-// a game that holds it open stops the export before the map is touched.
+// a game that holds it open, or one that is gone, stops the export before
+// the map is touched.
 chant_table read_whole_table(const std::filesystem::path& exe) {
     const system::file file = system::file::open_existing(exe, system::file::access::read);
     return read_table(file, locate_table(file));
-}
-
-std::string map_text(const chant_table& table) {
-    std::string text = header_line();
-    for (int team = 0; team < team_count; ++team) {
-        text += entry_line(team, table[team]);
-    }
-    return text;
 }
 
 }  // namespace
@@ -35,10 +25,7 @@ std::string map_text(const chant_table& table) {
 outcome export_map(const std::filesystem::path& exe) {
     const std::filesystem::path map = map_file_name(exe);
     try {
-        const std::string text = map_text(read_whole_table(exe));
-        // A failed export leaves an earlier map as it was.
-        system::replace_durably(
-            map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
+        write_map(map, read_whole_table(exe));
     } catch (const system::io_failure& e) {
         return {operation::export_map, result::map_creation_failed, exe, system::at_full_path(e)};
     }

@@ -4,35 +4,36 @@
 
 namespace tarvolo {
 
+namespace {
+
 class executable_row final : public row_writer {
   public:
-    executable_row(executable_destination& destination)
-        : destination_(destination),
-          file_(system::file::open_existing(destination.exe_, system::file::access::read_write)),
-          table_(locate_table(file_)) {}
+    executable_row(const std::filesystem::path& exe, change_log& log)
+        : file_(system::file::open_existing(exe, system::file::access::read_write)),
+          table_(locate_table(file_)),
+          log_(log) {}
 
     void write(const map_entry& checked) override {
-        const int team = checked.team.value();
-        std::optional<chant_entry> found = destination_.before_[team];
-        if (!found && table_.holds_whole_table()) {
-            found = read_entry(file_, table_, checked.team);
+        if (!log_.knows(checked.team) && table_.holds_whole_table()) {
+            log_.before(checked.team, read_entry(file_, table_, checked.team));
         }
         write_entry(file_, table_, checked.team, checked.entry);
-        destination_.before_[team] = found;
-        destination_.after_[team] = checked.entry;
+        log_.after(checked.team, checked.entry);
     }
 
     void finish() override { file_.close(); }
 
   private:
-    executable_destination& destination_;
     system::file file_;
     table_location table_;
+    change_log& log_;
 };
+
+}  // namespace
 
 std::unique_ptr<row_writer> executable_destination::open_row() {
     rows_opened_ = true;
-    return std::make_unique<executable_row>(*this);
+    return std::make_unique<executable_row>(exe_, log_);
 }
 
 void executable_destination::flush_written() {
@@ -41,14 +42,6 @@ void executable_destination::flush_written() {
         exe.sync_data();
         exe.close();
     }
-}
-
-std::size_t executable_destination::entries_changed() const {
-    std::size_t changed = 0;
-    for (int team = 0; team < team_count; ++team) {
-        changed += before_[team] && *before_[team] != after_[team] ? 1 : 0;
-    }
-    return changed;
 }
 
 }  // namespace tarvolo

@@ -39,6 +39,8 @@ outcome write_rows(const std::filesystem::path& exe, bool backup,
             backup_made = system::full_path(make_backup(exe));
         } catch (const system::io_failure& e) {
             return ended_by(exe, result::map_reading_failed, e);
+        } catch (const backup_is_the_executable&) {
+            return ended_as(exe, result::backup_is_executable);
         }
     }
     executable_destination destination(exe);
@@ -46,7 +48,7 @@ outcome write_rows(const std::filesystem::path& exe, bool backup,
     if (ended.succeeded()) {
         try {
             destination.flush_written();
-            ended.entries_changed = destination.entries_changed();
+            ended.entries_changed = destination.log().changes().size();
         } catch (const system::io_failure& e) {
             ended = ended_by(exe, result::executable_write_failed, e);
         }

@@ -17,12 +17,14 @@ namespace {
 class table_row final : public row_writer {
   public:
     table_row(chant_table& table, const table_location& location, const std::filesystem::path& exe,
-              map_findings& findings)
-        : table_(table), location_(location), exe_(exe), findings_(findings) {}
+              change_log& log, map_findings& findings)
+        : table_(table), location_(location), exe_(exe), log_(log), findings_(findings) {}
 
     void write(const map_entry& checked) override {
         require_whole_table(location_, exe_);
-        table_[checked.team.value()] = checked.entry;
+        log_.before(checked.team, entry_of(checked.team));
+        entry_of(checked.team) = checked.entry;
+        log_.after(checked.team, checked.entry);
         if (!checked.label_exact) {
             findings_.inexact_labels.add(checked.line);
         }
@@ -30,9 +32,12 @@ class table_row final : public row_writer {
     void finish() override {}
 
   private:
+    chant_entry& entry_of(team_id team) { return table_[static_cast<std::size_t>(team.value())]; }
+
     chant_table& table_;
     const table_location& location_;
     const std::filesystem::path& exe_;
+    change_log& log_;
     map_findings& findings_;
 };
 
@@ -42,25 +47,17 @@ class table_destination final : public entry_destination {
                       const std::filesystem::path& exe, map_findings& findings)
         : table_(table), location_(location), exe_(exe), findings_(findings) {}
     std::unique_ptr<row_writer> open_row() override {
-        return std::make_unique<table_row>(table_, location_, exe_, findings_);
+        return std::make_unique<table_row>(table_, location_, exe_, log_, findings_);
     }
+    const change_log& log() const { return log_; }
 
   private:
     chant_table& table_;
     const table_location& location_;
     const std::filesystem::path& exe_;
+    change_log log_;
     map_findings& findings_;
 };
-
-std::vector<entry_change> changes_between(const chant_table& before, const chant_table& after) {
-    std::vector<entry_change> changes;
-    for (int t = 0; t < team_count; ++t) {
-        if (before[t] != after[t]) {
-            changes.push_back({*team_id::from(t), before[t], after[t]});
-        }
-    }
-    return changes;
-}
 
 struct reading {
     operation done;
@@ -77,21 +74,20 @@ import_preview read_ahead(const std::filesystem::path& exe, const std::filesyste
         return {outcome_of_rows(how.done, exe, *ended), {}, {}};
     }
     table_location location{};
-    chant_table before{};
+    chant_table table{};
     try {
         system::file file = system::file::open_existing(exe, how.access);
         location = locate_table(file);
-        before = read_table(file, location);
+        table = read_table(file, location);
         file.close();
     } catch (const system::io_failure& e) {
         return {{how.done, how.when_the_executable_fails, exe, system::at_full_path(e)}, {}, {}};
     }
     map_findings findings;
     findings.header_unnamed = !rows->header_names_the_columns();
-    chant_table after = before;
-    table_destination destination(after, location, exe, findings);
+    table_destination destination(table, location, exe, findings);
     const rows_result applied = apply_rows(*rows, destination);
-    return {outcome_of_rows(how.done, exe, applied), changes_between(before, after), findings};
+    return {outcome_of_rows(how.done, exe, applied), destination.log().changes(), findings};
 }
 
 }  // namespace

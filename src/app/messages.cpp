@@ -1,5 +1,6 @@
 #include "tarvolo/app/messages.hpp"
 
+#include "tarvolo/app/backup.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/map/archive_labels.hpp"
 #include "tarvolo/system/full_path.hpp"
@@ -62,8 +63,6 @@ std::string cause_text(const system::io_failure& failure, const std::filesystem:
             return texts::causes::disk_full;
         case failure_cause::not_regular_file:
             return texts::causes::not_regular_file;
-        case failure_cause::same_file:
-            return texts::causes::same_file;
         case failure_cause::reader_gone:
             return texts::causes::reader_gone;
         case failure_cause::other:
@@ -173,6 +172,12 @@ message box_for(const outcome& ended) {
             return {kind::error, table_missing_text(ended)};
         case result::import_stopped:
             return {kind::error, stopped_text(*ended.stop)};
+        case result::backup_is_executable:
+            return {kind::error,
+                    std::string(texts::map_reading_failed) + '\n' + texts::could_not +
+                        texts::steps::write + " \"" +
+                        system::full_path(backup_file_name(ended.executable)).u8string() +
+                        "\": " + texts::causes::same_file};
     }
     return {kind::none, ""};
 }

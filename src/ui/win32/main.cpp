@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/win32/main_window.hpp"
 #include "tarvolo/win32/start_folder.hpp"
 #include "tarvolo/win32/win32_dialogs.hpp"
@@ -9,6 +11,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     tarvolo::win32_dialogs dialogs;
     tarvolo::win32_main_window root(instance, dialogs);
     if (!root.hwnd()) {
+        MessageBoxW(nullptr, tarvolo::system::to_wide(tarvolo::texts::window_not_made).c_str(),
+                    tarvolo::system::to_wide(tarvolo::texts::app_name).c_str(),
+                    MB_OK | MB_ICONERROR);
         return 1;
     }
     dialogs.set_owner(root.hwnd());

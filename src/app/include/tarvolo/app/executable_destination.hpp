@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
+#include "tarvolo/app/change_log.hpp"
 #include "tarvolo/app/row_loop.hpp"
-#include "tarvolo/table/chant_table.hpp"
 
 namespace tarvolo {
 
@@ -22,17 +20,13 @@ class executable_destination final : public entry_destination {
     // before the user is told it is done. Throws system::io_failure.
     void flush_written();
 
-    // How many entries now differ from what they held before the import,
-    // from each entry's bytes as the first write to it found them.
-    std::size_t entries_changed() const;
+    // Each entry as the first write to it found it, and as the last left it.
+    const change_log& log() const { return log_; }
 
   private:
-    friend class executable_row;
-
     std::filesystem::path exe_;
     bool rows_opened_ = false;
-    std::array<std::optional<chant_entry>, team_count> before_{};
-    std::array<chant_entry, team_count> after_{};
+    change_log log_;
 };
 
 }  // namespace tarvolo

@@ -7,7 +7,8 @@
 namespace tarvolo {
 
 // Runs one user operation from a window's event handler, where nothing may
-// escape: anything thrown is told as a diagnostic line.
+// escape: anything thrown is told in an error box, "Error inesperado" and a
+// Spanish line, and as a technical diagnostic line.
 void run_guarded(const std::function<void()>& operation, user_dialogs& dialogs);
 
 }  // namespace tarvolo

@@ -3,17 +3,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "tarvolo/app/change_log.hpp"
 #include "tarvolo/app/map_findings.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace tarvolo {
-
-struct entry_change {
-    team_id team;
-    chant_entry before;
-    chant_entry after;
-};
 
 struct import_preview {
     outcome ended;

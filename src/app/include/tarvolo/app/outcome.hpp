@@ -26,6 +26,7 @@ enum class result {
     executable_write_failed,  // import: the executable could not be opened or written
     executable_unreadable,    // preview: the executable could not be read
     table_missing,            // the executable ends before its chant table
+    backup_is_executable,     // import: the backup's name leads to the executable itself
     import_stopped,           // a map row that cannot be used
 };
 

@@ -63,6 +63,11 @@ inline std::string entries_would_change(std::size_t count) {
 
 // What a front-end says when something it never expected was thrown.
 inline constexpr const char* unexpected_failure = "Error inesperado";
+inline constexpr const char* out_of_memory = "no queda memoria libre";
+inline constexpr const char* internal_failure =
+    "fallo interno del programa (cierre la herramienta y vuelva a abrirla)";
+// The Windows window program's box when its window cannot be made.
+inline constexpr const char* window_not_made = "No se pudo crear la ventana de la herramienta.";
 
 // The command-line tool, started by a double-click in a console that closes
 // with it, waits for this.

@@ -18,7 +18,6 @@ enum class failure_cause {
     not_found,         // the file or a folder on its path does not exist
     disk_full,         // no room left, or a size limit reached
     not_regular_file,  // a folder, a pipe or a device
-    same_file,         // two names that the tool keeps apart lead to one file
     reader_gone,       // a pipe whose reader has closed it
     other,
 };

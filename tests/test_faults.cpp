@@ -3,9 +3,14 @@
 // touch, and special files where a regular one is expected.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <functional>
 
 #include "tarvolo/app/create_map.hpp"
@@ -103,6 +108,64 @@ std::string outcome_in_child(const std::function<outcome()>& operation) {
         return message_for(ended).text;
     });
     return child.how == child_result::ended::ran ? child.text : "the tool waited";
+}
+
+// A running program: Linux refuses to open its file for writing (ETXTBSY),
+// as Windows refuses a running game's executable. Told as in use, with the
+// advice to close it.
+TEST(Faults, RunningExecutableIsToldAsInUse) {
+    scratch_dir dir;
+    std::filesystem::copy_file("/bin/sleep", "Tarvolo.exe");
+    write_file("edit.csv", header + "1,2,x_text.afs\r\n");
+    const std::string before = read_file("Tarvolo.exe");
+    const pid_t running = fork();
+    if (running == 0) {
+        execl("./Tarvolo.exe", "Tarvolo.exe", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Running once its file is busy for writing.
+    int busy = 0;
+    for (int tries = 0; tries < 2000 && busy != ETXTBSY; ++tries) {
+        const int fd = ::open("Tarvolo.exe", O_RDWR);
+        busy = fd < 0 ? errno : 0;
+        if (fd >= 0) {
+            ::close(fd);
+            usleep(1000);
+        }
+    }
+    const std::string told =
+        message_for(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway)).text;
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    if (busy != ETXTBSY) {
+        GTEST_SKIP() << "this system lets a running program's file be opened for writing";
+    }
+    EXPECT_EQ(told, std::string(texts::executable_write_failed) + '\n' +
+                        texts::write_advice::in_use + '\n' + texts::could_not + texts::steps::open +
+                        " \"" + full("Tarvolo.exe") + "\": " + texts::causes::in_use);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
+}
+
+// The executable is examined before the map's temporary file is made: where
+// neither works (a missing executable, a folder the user cannot write), the
+// user is told of the executable, the cause to mend first.
+TEST(Faults, MissingExecutableIsToldBeforeAFolderThatCannotBeWritten) {
+    scratch_dir dir;
+    std::filesystem::create_directory("locked");
+    ASSERT_EQ(chmod("locked", 0755), 0);
+    const std::string gone = (dir.path() / "gone.exe").u8string();
+    const child_result child = run_in_child(become_unprivileged, [&] {
+        std::filesystem::current_path("locked");
+        return message_for(export_map(gone)).text;
+    });
+    if (child.how == child_result::ended::could_not_prepare) {
+        GTEST_SKIP() << "cannot drop privileges here";
+    }
+    ASSERT_EQ(child.how, child_result::ended::ran);
+    EXPECT_EQ(child.text, std::string(texts::map_creation_failed) + '\n' + texts::could_not +
+                              texts::steps::open + " \"" + gone +
+                              "\": " + texts::causes::not_found);
 }
 
 TEST(SpecialFiles, AreRefusedWithoutWaiting) {

@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{6, {78, 3}}},
                     0},
         import_case{"empty_map", "", {}, 1},
+        import_case{"byte_order_mark_only", "\xEF\xBB\xBF", {}, 1},
         import_case{
             "semicolons", "Team ID;BIN ID;AFS FILE\r\n5;77;x_text.afs\r\n", {{5, {77, 3}}}, 0},
         import_case{
@@ -143,6 +144,20 @@ TEST_F(ImportMapBehaviour, NothingSelectedAsksForTheExecutableOnly) {
               std::vector<std::string>{"info: Seleccione primero el ejecutable de Tarvolo"});
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(std::filesystem::exists("game.bak"));
+}
+
+// An entry written and then written back as it was has not changed.
+TEST_F(ImportMapBehaviour, EntryWrittenBackAsItWasIsNoChange) {
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n5,1005,0_text.afs\r\n6,78,x_text.afs\r\n"),
+              std::vector<std::string>{imported_box(1)});
+    expect_table({{6, {78, 3}}});
+}
+
+// A row too short for a map separated by semicolons names that separator.
+TEST_F(ImportMapBehaviour, ShortRowNamesTheMapsOwnSeparator) {
+    const std::vector<std::string> boxes = run_import("Team ID;BIN ID;AFS FILE\r\n5;77\r\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(texts::rows::too_few_fields(2, ';')), std::string::npos) << boxes[0];
 }
 
 TEST_F(ImportMapBehaviour, AsksForACsvFileFromTheWorkingDirectory) {

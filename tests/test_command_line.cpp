@@ -79,6 +79,23 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
     EXPECT_EQ(result.err, in_here(c.err));
 }
 
+// What the import's check finds, as it tells it.
+std::string inexact(std::vector<std::size_t> first, std::size_t count) {
+    return texts::findings::inexact_labels(texts::findings::lines(first, count), count,
+                                           "0_sound.afs, 0_text.afs, x_sound.afs, x_text.afs",
+                                           "0_sound.afs");
+}
+
+std::string inexact_at(std::size_t line) {
+    return inexact({line}, 1);
+}
+
+std::string stop_at(std::size_t line, const std::string& problem, std::size_t above,
+                    std::size_t below) {
+    return texts::findings::stops_at(line, problem) + ' ' + texts::findings::rows_above(above) +
+           texts::findings::rows_below(below);
+}
+
 // A usage error: what was wrong in one line, then where help is.
 std::string usage_error(const std::string& what) {
     return "tarvolo-chants: " + what +
@@ -100,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"export", "game.exe"},
                  "",
                  0,
-                 "Mapa generado\n<here>/game chants map.csv\n",
+                 std::string(texts::map_created) + "\n<here>/game chants map.csv\n",
                  ""},
         cli_case{"short_options",
                  {"-V"},
@@ -113,117 +130,121 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  1,
                  "",
-                 "Error al generar mapa\n"
-                 "no se pudo abrir \"<here>/gone.exe\": el archivo o la carpeta no existe\n"},
+                 std::string(texts::map_creation_failed) + '\n' +
+                     failure(texts::steps::open, "<here>/gone.exe", texts::causes::not_found) +
+                     '\n'},
         cli_case{"import",
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
                  0,
-                 "Mapa importado\nCambi\u00f3 1 entrada\n",
+                 imported_text(1) + '\n',
+                 ""},
+        cli_case{"import_with_backup",
+                 {"import", "--backup", "game.exe", "edit.csv"},
+                 header,
+                 0,
+                 imported_text(0) + '\n' + texts::backup_at + "<here>/game.bak\n",
                  ""},
         cli_case{
-            "import_with_backup",
-            {"import", "--backup", "game.exe", "edit.csv"},
-            header,
-            0,
-            "Mapa importado\nNo cambi\u00f3 ninguna entrada\nCopia de seguridad: <here>/game.bak\n",
-            ""},
-        cli_case{"import_unreadable_map",
-                 {"import", "game.exe", "folder.csv"},
-                 "",
-                 1,
-                 "",
-                 "Error al leer mapa\n"
-                 "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
+            "import_unreadable_map",
+            {"import", "game.exe", "folder.csv"},
+            "",
+            1,
+            "",
+            std::string(texts::map_reading_failed) + '\n' +
+                failure(texts::steps::open, "<here>/folder.csv", texts::causes::not_regular_file) +
+                '\n'},
         cli_case{"import_missing_map",
                  {"import", "game.exe", "gone.csv"},
                  "",
                  1,
                  "",
-                 "Error al leer mapa\n"
-                 "no se pudo abrir \"<here>/gone.csv\": el archivo o la carpeta no existe\n"},
-        cli_case{"import_into_a_folder",
-                 {"import", "folder.csv", "edit.csv"},
-                 header + "1,2,\r\n",
-                 1,
-                 "",
-                 write_error + "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
-        cli_case{"backup_of_a_folder",
-                 {"import", "--backup", "folder.csv", "edit.csv"},
-                 header + "1,2,\r\n",
-                 1,
-                 "",
-                 write_error + "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
+                 std::string(texts::map_reading_failed) + '\n' +
+                     failure(texts::steps::open, "<here>/gone.csv", texts::causes::not_found) +
+                     '\n'},
+        cli_case{
+            "import_into_a_folder",
+            {"import", "folder.csv", "edit.csv"},
+            header + "1,2,\r\n",
+            1,
+            "",
+            write_error +
+                failure(texts::steps::open, "<here>/folder.csv", texts::causes::not_regular_file) +
+                '\n'},
+        cli_case{
+            "backup_of_a_folder",
+            {"import", "--backup", "folder.csv", "edit.csv"},
+            header + "1,2,\r\n",
+            1,
+            "",
+            write_error +
+                failure(texts::steps::open, "<here>/folder.csv", texts::causes::not_regular_file) +
+                '\n'},
         cli_case{"import_short_executable",
                  {"import", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 "Error al escribir en Tarvolo.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"},
-        cli_case{
-            "import_malformed",
-            {"import", "--force", "game.exe", "edit.csv"},
-            header + "1,2,\r\n2,65536,\r\n",
-            3,
-            "",
-            "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: BIN ID \"65536\" est\u00e1 "
-            "fuera de 0-65535\nSe aplic\u00f3 la fila anterior; esta fila no se "
-            "aplic\u00f3.\n"},
+                 texts::executable_too_short + '\n'},
+        cli_case{"import_malformed",
+                 {"import", "--force", "game.exe", "edit.csv"},
+                 header + "1,2,\r\n2,65536,\r\n",
+                 3,
+                 "",
+                 stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 0) + '\n'},
         cli_case{"import_empty_map",
                  {"import", "--force", "game.exe", "edit.csv"},
                  "",
                  3,
                  "",
-                 "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
-                 "vac\u00edo, no tiene fila de cabecera\nNo se aplic\u00f3 ninguna fila; esta "
-                 "fila no se aplic\u00f3.\n"},
+                 stopped_box(1, texts::rows::empty_map, 0, 0) + '\n'},
         cli_case{"diff",
                  {"diff", "game.exe", "edit.csv"},
                  header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
                  0,
-                 "La l\u00ednea 3 tiene un AFS FILE que no es ninguno de los cuatro (0_sound.afs, "
-                 "0_text.afs, x_sound.afs, x_text.afs): se escribir\u00e1 como 0_sound.afs.\n"
-                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
-                 "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n"
-                 "Cambiar\u00edan 2 entradas\n",
+                 inexact_at(3) +
+                     "\nTeam ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
+                     "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n" +
+                     texts::entries_would_change(2) + '\n',
                  ""},
         cli_case{"diff_stops_where_import_would",
                  {"diff", "game.exe", "edit.csv"},
                  header + "2,7,0_sound.afs\r\n\r\n3,9,\r\n",
                  3,
-                 "La l\u00ednea 3 detendr\u00e1 la importaci\u00f3n: hay una l\u00ednea en "
-                 "blanco antes de otras filas. Se aplicar\u00e1 la fila anterior; esa fila y la "
-                 "siguiente no se aplicar\u00e1n.\n"
-                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
+                 stop_at(3, texts::rows::blank_line, 1, 1) + '\n' +
+                     "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
                  ""},
         cli_case{"diff_short_executable",
                  {"diff", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
                  1,
                  "",
-                 "Error al leer short.exe\nel archivo es demasiado corto para contener "
-                 "la tabla de canticos\n"},
+                 texts::executable_reading_failed("short.exe") + '\n' +
+                     texts::table_missing_reason + '\n'},
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,0_sound.afs\r\n",
                  0,
-                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\nCambiar\u00eda 1 entrada\n",
+                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n" + texts::entries_would_change(1) +
+                     '\n',
                  ""},
         cli_case{"diff_missing_executable",
                  {"diff", "gone.exe", "edit.csv"},
                  header,
                  1,
                  "",
-                 "Error al leer gone.exe\n"
-                 "no se pudo abrir \"<here>/gone.exe\": el archivo o la carpeta no existe\n"},
-        cli_case{"diff_unreadable_map",
-                 {"diff", "game.exe", "folder.csv"},
-                 "",
-                 1,
-                 "",
-                 "Error al leer mapa\n"
-                 "no se pudo abrir \"<here>/folder.csv\": no es un archivo normal\n"},
+                 texts::executable_reading_failed("gone.exe") + '\n' +
+                     failure(texts::steps::open, "<here>/gone.exe", texts::causes::not_found) +
+                     '\n'},
+        cli_case{
+            "diff_unreadable_map",
+            {"diff", "game.exe", "folder.csv"},
+            "",
+            1,
+            "",
+            std::string(texts::map_reading_failed) + '\n' +
+                failure(texts::steps::open, "<here>/folder.csv", texts::causes::not_regular_file) +
+                '\n'},
         cli_case{"no_arguments", {}, "", 2, "", usage_error("falta la orden")},
         cli_case{"unknown_command",
                  {"show", "game.exe"},
@@ -462,7 +483,7 @@ const std::string bom = "\xEF\xBB\xBF";
 const std::string two_edits = "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n";
 const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;0_sound.afs\r\n";
 const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t0_sound.afs\r\n";
-const std::string two_changed = "Mapa importado\nCambiaron 2 entradas\n";
+const std::string two_changed = imported_text(2) + '\n';
 const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
 
 class MapVariants : public ::testing::TestWithParam<map_variant> {
@@ -531,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
         map_variant{"blanks_around_numbers",
                     header + " 1 ,+5 ,x_text.afs\r\n\t2,7\t,0_sound.afs\r\n", two_changed,
                     the_two_edits},
-        map_variant{"header_only", header, "Mapa importado\nNo cambi\u00f3 ninguna entrada\n", {}},
+        map_variant{"header_only", header, imported_text(0) + '\n', {}},
         map_variant{"unchanged_rows_are_not_counted", header + "0,1000,0_sound.afs\r\n" + two_edits,
                     two_changed, the_two_edits}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -550,18 +571,6 @@ struct surprise_case {
 
 void PrintTo(const surprise_case& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string inexact(std::vector<std::size_t> first, std::size_t count) {
-    return texts::findings::inexact_labels(texts::findings::lines(first, count), count,
-                                           "0_sound.afs, 0_text.afs, x_sound.afs, x_text.afs",
-                                           "0_sound.afs");
-}
-
-std::string stop_at(std::size_t line, const std::string& problem, std::size_t above,
-                    std::size_t below) {
-    return texts::findings::stops_at(line, problem) + ' ' + texts::findings::rows_above(above) +
-           texts::findings::rows_below(below);
 }
 
 class SurprisingMaps : public ::testing::TestWithParam<surprise_case> {
@@ -721,9 +730,8 @@ TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
     EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 4);
     EXPECT_EQ(read_file("err.txt").rfind(std::string(texts::findings::intro) + "\n", 0), 0u);
     EXPECT_EQ(exit_status_of(tool + " import --force game.exe bad.csv 2> err.txt"), 3);
-    EXPECT_EQ(read_file("err.txt").rfind("Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: "
-                                         "Team ID \"x\" no es un n\u00famero entero\n",
-                                         0),
+    EXPECT_EQ(read_file("err.txt").rfind(
+                  stopped_box(2, texts::rows::not_a_number("Team ID", "x"), 0, 0), 0),
               0u);
     EXPECT_EQ(exit_status_of(tool + " export 2> err.txt"), 2);
     EXPECT_EQ(exit_status_of(tool + " export gone.exe 2> err.txt"), 1);
@@ -736,7 +744,8 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     make_executable("game.exe");
     const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
     EXPECT_EQ(exit_status_of(tool + " --version > /dev/full 2> err.txt"), 1);
-    EXPECT_EQ(read_file("err.txt"), "no se pudo escribir \"stdout\": el disco est\u00e1 lleno\n");
+    EXPECT_EQ(read_file("err.txt"),
+              failure(texts::steps::write, "stdout", texts::causes::disk_full) + '\n');
     EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
 #ifndef _WIN32
     // A pipe whose reader has gone before the tool starts: the tool ends

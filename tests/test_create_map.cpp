@@ -39,7 +39,7 @@ TEST_P(CreateMap, WritesEveryEntryInTheWorkingDirectory) {
     make_executable("games/Tarvolo.exe", GetParam());
     create_map(dir_.path() / "games" / "Tarvolo.exe", dialogs_);
     EXPECT_EQ(dialogs_.boxes,
-              std::vector<std::string>{"info: Mapa generado\n" +
+              std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
                                        (dir_.path() / "Tarvolo chants map.csv").u8string()});
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), expected_map(sample_table()));
     EXPECT_FALSE(std::filesystem::exists("games/Tarvolo chants map.csv"));
@@ -67,7 +67,7 @@ TEST(CreateMapShortFile, ExportsZeros) {
     write_file("tiny.exe", "MZ");
     create_map("tiny.exe", dialogs);
     EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{"info: Mapa generado\n" +
+              std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
                                        (dir.path() / "tiny chants map.csv").u8string()});
     EXPECT_EQ(read_file("tiny chants map.csv"), expected_map(chant_table{}));
 }
@@ -77,7 +77,7 @@ TEST(CreateMapNothingSelected, OnlyAsksForTheExecutable) {
     recording_dialogs dialogs;
     create_map("", dialogs);
     EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{"info: Seleccione primero el ejecutable de Tarvolo"});
+              std::vector<std::string>{"info: " + std::string(texts::select_executable_first)});
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -96,9 +96,9 @@ TEST(CreateMapFailures, MissingExecutableLeavesNoMap) {
     recording_dialogs dialogs;
     create_map("gone.exe", dialogs);
     EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{"error: Error al generar mapa\nno se pudo abrir "
-                                       "\"" +
-                                       full("gone.exe") + "\": el archivo o la carpeta no existe"});
+              std::vector<std::string>{
+                  "error: " + std::string(texts::map_creation_failed) + "\n" +
+                  failure(texts::steps::open, full("gone.exe"), texts::causes::not_found)});
     EXPECT_FALSE(std::filesystem::exists("gone chants map.csv"));
 }
 
@@ -108,9 +108,10 @@ TEST(CreateMapFailures, MapThatCannotBeCreated) {
     make_executable("game.exe");
     std::filesystem::create_directory("game chants map.csv");
     create_map("game.exe", dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{
-                                 "error: Error al generar mapa\nno se pudo sustituir \"" +
-                                 full("game chants map.csv") + "\": no es un archivo normal"});
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + std::string(texts::map_creation_failed) + "\n" +
+                                       failure(texts::steps::replace, full("game chants map.csv"),
+                                               texts::causes::not_regular_file)});
     EXPECT_FALSE(std::filesystem::exists("game chants map.csv.tmp"));
 }
 

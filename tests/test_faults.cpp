@@ -53,8 +53,10 @@ TEST_P(FullDiskWhileExporting, KeepsTheEarlierMapWhole) {
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { create_map("Tarvolo.exe", dialogs); },
                        [limit] { return limit_file_size(limit); }, {});
-    EXPECT_EQ(report, "error: Error al generar mapa\nno se pudo escribir \"" +
-                          full("Tarvolo chants map.csv") + "\": el disco est\u00e1 lleno|");
+    EXPECT_EQ(report, "error: " + std::string(texts::map_creation_failed) + "\n" +
+                          failure(texts::steps::write, full("Tarvolo chants map.csv"),
+                                  texts::causes::disk_full) +
+                          "|");
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
 }
@@ -71,9 +73,10 @@ TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     const std::string report =
         boxes_in_child([](recording_dialogs& dialogs) { import_map("Tarvolo.exe", true, dialogs); },
                        [] { return limit_file_size(100000); }, "edit.csv");
-    EXPECT_EQ(report, "error: Error al leer mapa\nno se pudo escribir \"" + full("Tarvolo.bak") +
-                          "\": el "
-                          "disco est\u00e1 lleno|");
+    EXPECT_EQ(report,
+              "error: " + std::string(texts::map_reading_failed) + "\n" +
+                  failure(texts::steps::write, full("Tarvolo.bak"), texts::causes::disk_full) +
+                  "|");
     EXPECT_EQ(read_file("Tarvolo.bak"), "an earlier backup");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
@@ -90,8 +93,10 @@ TEST(Faults, MapNotReadableForTheUser) {
     const std::string report = boxes_in_child(
         [](recording_dialogs& dialogs) { import_map("Tarvolo.exe", false, dialogs); },
         become_unprivileged, "secret.csv");
-    EXPECT_EQ(report, "error: Error al leer mapa\nno se pudo abrir \"" + full("secret.csv") +
-                          "\": acceso denegado|");
+    EXPECT_EQ(report,
+              "error: " + std::string(texts::map_reading_failed) + "\n" +
+                  failure(texts::steps::open, full("secret.csv"), texts::causes::access_denied) +
+                  "|");
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
@@ -176,27 +181,29 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo("pipe.exe", 0600), 0);
     const std::string before = read_file("Tarvolo.exe");
 
-    const std::string not_regular = "\": no es un archivo normal";
+    // Each refused at its opening, named by its full path.
+    auto refused = [](const char* first_lines, const std::string& file) {
+        return std::string(first_lines) + '\n' +
+               failure(texts::steps::open, file, texts::causes::not_regular_file);
+    };
+    const std::string write_error =
+        std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions;
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "pipe.csv", import_anyway); }),
-              "Error al leer mapa\nno se pudo abrir \"" + full("pipe.csv") + not_regular);
+              refused(texts::map_reading_failed, full("pipe.csv")));
     EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
-              "Error al leer mapa\nno se pudo abrir \"" + full("pipe.csv") + not_regular);
+              refused(texts::map_reading_failed, full("pipe.csv")));
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("pipe.exe", true, "edit.csv", import_anyway); }),
-              std::string(texts::executable_write_failed) + "\n" +
-                  texts::write_advice::permissions + "\nno se pudo abrir \"" + full("pipe.exe") +
-                  not_regular);
+              refused(write_error.c_str(), full("pipe.exe")));
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("/dev/zero", false, "edit.csv", import_anyway); }),
-              std::string(texts::executable_write_failed) + "\n" +
-                  texts::write_advice::permissions + "\nno se pudo abrir \"/dev/zero" +
-                  not_regular);
+              refused(write_error.c_str(), "/dev/zero"));
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "/dev/zero", import_anyway); }),
-              "Error al leer mapa\nno se pudo abrir \"/dev/zero" + not_regular);
+              refused(texts::map_reading_failed, "/dev/zero"));
     EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
-              "Error al generar mapa\nno se pudo abrir \"" + full("pipe.exe") + not_regular);
+              refused(texts::map_creation_failed, full("pipe.exe")));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }

@@ -103,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, {77, 3}}, {6, {78, 2}}},
                     0},
         import_case{"inexact_labels_give_index_0",
-                    header + "1,9,X_TEXT.AFS\r\n2,9, x_text.afs\r\n3,9,x_text.afs \r\n"
-                             "4,9,\r\n5,9,\"x_text.afs\r\n\"\r\n",
+                    header + "1,9,X_TEXT.AFS\r\n2,9, x_text.afs\r\n3,9,x_text.afs "
+                             "\r\n4,9,\r\n5,9,\"x_text.afs\r\n\"\r\n",
                     {{1, {9, 0}}, {2, {9, 0}}, {3, {9, 0}}, {4, {9, 0}}, {5, {9, 0}}},
                     0},
         import_case{"numbers_with_blanks_signs_and_quotes",
-                    header + "\" 7 \",\"+12\",\"0_text.afs\"\r\n 8 ,\t009\t,x_sound.afs\r\n"
-                             "-0,-0,x_text.afs,extra,fields\r\n",
+                    header + "\" 7 \",\"+12\",\"0_text.afs\"\r\n 8 "
+                             ",\t009\t,x_sound.afs\r\n-0,-0,x_text.afs,extra,fields\r\n",
                     {{7, {12, 1}}, {8, {9, 2}}, {0, {0, 3}}},
                     0},
         import_case{"largest_values", header + "220,65535,x_text.afs", {{220, {65535, 3}}}, 0},
@@ -141,7 +141,7 @@ TEST_F(ImportMapBehaviour, NothingSelectedAsksForTheExecutableOnly) {
     recording_dialogs dialogs("edit.csv");
     import_map("", true, dialogs);
     EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{"info: Seleccione primero el ejecutable de Tarvolo"});
+              std::vector<std::string>{"info: " + std::string(texts::select_executable_first)});
     EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(std::filesystem::exists("game.bak"));
 }
@@ -188,8 +188,8 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
 
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
-    const std::string told =
-        imported_box(1) + "\nCopia de seguridad: " + (dir_.path() / "game.bak").u8string();
+    const std::string told = imported_box(1) + "\n" + std::string(texts::backup_at) +
+                             (dir_.path() / "game.bak").u8string();
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true), std::vector<std::string>{told});
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
@@ -212,24 +212,22 @@ TEST_F(ImportMapBehaviour, CancelledChooserWritesNothingAndSaysNothing) {
 TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
     std::filesystem::create_directory("folder.csv");
     EXPECT_EQ(run_import_of("folder.csv", false),
-              std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir \"" +
-                                       full("folder.csv") +
-                                       "\": no es un archivo "
-                                       "normal"});
-    EXPECT_EQ(
-        run_import_of("missing.csv", false),
-        std::vector<std::string>{"error: Error al leer mapa\nno se pudo abrir "
-                                 "\"" +
-                                 full("missing.csv") + "\": el archivo o la carpeta no existe"});
+              std::vector<std::string>{"error: " + std::string(texts::map_reading_failed) + "\n" +
+                                       failure(texts::steps::open, full("folder.csv"),
+                                               texts::causes::not_regular_file)});
+    EXPECT_EQ(run_import_of("missing.csv", false),
+              std::vector<std::string>{
+                  "error: " + std::string(texts::map_reading_failed) + "\n" +
+                  failure(texts::steps::open, full("missing.csv"), texts::causes::not_found)});
     expect_table({});
 }
 
 TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
     std::filesystem::create_directory("game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
-              std::vector<std::string>{"error: Error al leer mapa\nno se pudo sustituir "
-                                       "\"" +
-                                       full("game.bak") + "\": no es un archivo normal"});
+              std::vector<std::string>{"error: " + std::string(texts::map_reading_failed) + "\n" +
+                                       failure(texts::steps::replace, full("game.bak"),
+                                               texts::causes::not_regular_file)});
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
     expect_table({});
 }
@@ -243,12 +241,9 @@ TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     import_map("game.bak", true, dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box +
-                                                      "\nno se pudo escribir "
-                                                      "\"" +
-                                                      full("game.bak") +
-                                                      "\": es el "
-                                                      "propio ejecutable"});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box + "\n" +
+                                                      failure(texts::steps::write, full("game.bak"),
+                                                              texts::causes::same_file)});
     EXPECT_TRUE(read_file("game.bak") == before);
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
 }
@@ -257,9 +252,7 @@ TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
     write_file("game.exe", std::string(1000, 'x'));
     EXPECT_EQ(run_import(header), std::vector<std::string>{imported_box(0)});
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
-              std::vector<std::string>{"error: Error al escribir en Tarvolo.exe\n"
-                                       "el archivo es demasiado corto para contener la tabla "
-                                       "de canticos"});
+              std::vector<std::string>{"error: " + texts::executable_too_short});
     EXPECT_EQ(read_file("game.exe"), std::string(1000, 'x'));
 }
 
@@ -276,12 +269,14 @@ TEST_F(ImportMapBehaviour, ExecutableThatCannotBeOpenedForWriting) {
     std::filesystem::remove("game.exe");
     std::filesystem::create_directory("game.exe");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
-              std::vector<std::string>{write_error_box + "\nno se pudo abrir \"" +
-                                       full("game.exe") + "\": no es un archivo normal"});
+              std::vector<std::string>{
+                  write_error_box + "\n" +
+                  failure(texts::steps::open, full("game.exe"), texts::causes::not_regular_file)});
     // The import's check opens it before any row is looked at.
     EXPECT_EQ(run_import(header + "5,77\r\n"),
-              std::vector<std::string>{write_error_box + "\nno se pudo abrir \"" +
-                                       full("game.exe") + "\": no es un archivo normal"});
+              std::vector<std::string>{
+                  write_error_box + "\n" +
+                  failure(texts::steps::open, full("game.exe"), texts::causes::not_regular_file)});
 }
 
 // Whatever ends the import before a row can be written ends it before the
@@ -341,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
 class ImportQuestion : public ImportFixture, public ::testing::Test {
   protected:
     const std::string surprising =
-        "5,77,x_text.afs\r\n6,78, x_text.afs\r\n7,79,x_text.afs\r\n221,1,x_text.afs\r\n"
-        "8,80,x_text.afs\r\n";
+        "5,77,x_text.afs\r\n6,78, "
+        "x_text.afs\r\n7,79,x_text.afs\r\n221,1,x_text.afs\r\n8,80,x_text.afs\r\n";
     // What the check finds in it, as the question says it.
     std::string question() const {
         const std::string stop = texts::findings::stops_at(
@@ -417,7 +412,8 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
     EXPECT_EQ(child.text,
-              write_error_box + "\nno se pudo abrir \"" + full("game.exe") + "\": acceso denegado");
+              write_error_box + "\n" +
+                  failure(texts::steps::open, full("game.exe"), texts::causes::access_denied));
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
 }

@@ -23,6 +23,20 @@ inline const std::string header = header_line();
 // none of their own).
 inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed +
                                            '\n' + texts::write_advice::permissions;
+// A failure line: no se pudo <step> "<file>": <cause>.
+inline std::string failure(const char* step, const std::string& file, const std::string& cause) {
+    return std::string(texts::could_not) + step + " \"" + file + "\": " + cause;
+}
+// The box of an import that a row stopped.
+inline std::string stopped_box(std::size_t line, const std::string& problem, std::size_t above,
+                               std::size_t below) {
+    return texts::import_stopped_at(line) + problem + '\n' + texts::rows_above(above) +
+           texts::rows_below(below);
+}
+// "Mapa importado" and its line of changed entries, without the box's kind.
+inline std::string imported_text(std::size_t changed) {
+    return std::string(texts::map_imported) + '\n' + texts::entries_changed(changed);
+}
 // A file of the working directory by its full path, as failure lines name it.
 inline std::string full(const std::filesystem::path& name) {
     return (std::filesystem::current_path() / name).u8string();
@@ -30,7 +44,7 @@ inline std::string full(const std::filesystem::path& name) {
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {
-    return std::string("info: ") + texts::map_imported + '\n' + texts::entries_changed(changed);
+    return "info: " + imported_text(changed);
 }
 
 // For import_map_file: a map that holds surprises is imported as it reads.

@@ -3,7 +3,9 @@
 maps and compares what it does with a small model of the tool's rules, read
 with Python's own csv module (the default dialect the map reader follows).
 
-usage: check_against_model.py TOOL [CASES] [SEED] [RUNNER]
+usage: check_against_model.py TOOL TEXTS [CASES] [SEED] [RUNNER]
+
+TEXTS is the program that prints the user's texts (texts_for_tests).
 
 RUNNER runs the tool, for example wine for the Windows build. The files
 have non-ASCII names and lie in a folder with a non-ASCII name.
@@ -18,6 +20,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import test_texts  # noqa: E402
 
 SHORT_BUILD_SIZE = 22793412
 LABELS = ["0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"]
@@ -218,6 +223,7 @@ EXE = "Tarvolo \u00f1.exe"
 MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
 RUNNER = []
+TEXTS = {}
 
 
 def run(tool, args, cwd):
@@ -267,21 +273,22 @@ def check_case(tool, rng, work):
         os.remove(os.path.join(work, BACKUP))
     if status == 3:
         told = result.stderr.decode("utf-8")
-        assert told.startswith("Importaci\u00f3n detenida en la l\u00ednea "), told
+        assert told.startswith(TEXTS["import_stopped"]), told
         assert told.count("\n") == 2 + backup, told
     if status == 4:
         told = result.stderr.decode("utf-8")
-        assert told.startswith("Revise el mapa antes de importarlo:\n"), told
+        assert told.startswith(TEXTS["findings_intro"] + "\n"), told
     return status
 
 
 def main():
     tool = os.path.abspath(sys.argv[1])
-    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 200
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 20261215
+    cases = int(sys.argv[3]) if len(sys.argv) > 3 else 200
+    seed = int(sys.argv[4]) if len(sys.argv) > 4 else 20261215
     rng = random.Random(seed)
-    if len(sys.argv) > 4:
-        RUNNER.append(sys.argv[4])
+    if len(sys.argv) > 5:
+        RUNNER.append(sys.argv[5])
+    TEXTS.update(test_texts.load(os.path.abspath(sys.argv[2]), RUNNER))
     top = tempfile.mkdtemp(prefix="tarvolo-model-")
     work = os.path.join(top, "Partidas \u00f1")
     os.mkdir(work)

@@ -8,7 +8,7 @@ Every step waits for a state of the program, never for a time: a window of
 the program shown, focused or gone, the chosen path drawn in the window. The
 deadlines only bound a wait that something has broken.
 
-usage: drive_window.py WINDOW_TOOL CLI_TOOL
+usage: drive_window.py WINDOW_TOOL CLI_TOOL TEXTS_TOOL
 """
 import os
 import random
@@ -20,7 +20,11 @@ import time
 
 import screen_pixels
 
-TITLE = "Tarvolo Chants Tool"
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import test_texts  # noqa: E402
+
+# The window's and the choosers' titles, from texts.hpp (see main).
+TEXTS = {}
 # The window as its users know it: a client area of 400 x 200 pixels, the
 # select button centred, the other widgets' top-left corners here.
 WIDTH, HEIGHT = 400, 200
@@ -158,7 +162,7 @@ def close_message_box(app, key="Return"):
     """Return closes a message box (and answers No to a question, whose
     default No is); "y" and "n" answer a question, and leave a message box
     open, so that a box of the wrong kind stops the drive."""
-    box = app.wait_for_window(TITLE)
+    box = app.wait_for_window(TEXTS["app_name"])
     xdo("key", key)
     app.wait("the box to close", lambda: box not in app.windows())
 
@@ -191,7 +195,7 @@ def drive(window_tool, cli, work):
 
     app = program(window_tool, os.path.join(work, "ui"))
     try:
-        app.main = app.wait("the main window", lambda: app.windows(TITLE))[0]
+        app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
         assert geometry(app.main)[2:] == (WIDTH, HEIGHT), geometry(app.main)
         hints = subprocess.run(["xprop", "-id", str(app.main), "WM_NORMAL_HINTS"],
                                capture_output=True, text=True).stdout
@@ -202,7 +206,7 @@ def drive(window_tool, cli, work):
 
         # Choose the executable (its button is centred), then export.
         app.click(WIDTH // 2, HEIGHT // 2)
-        choose_file(app, "Select a file", exe)
+        choose_file(app, TEXTS["executable_chooser_title"], exe)
         app.wait("the chosen path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
         app.click(*inside(EXPORT_BUTTON))
         close_message_box(app)
@@ -228,14 +232,14 @@ def drive(window_tool, cli, work):
 
         # No: nothing written, not even the backup.
         app.click(*inside(IMPORT_BUTTON))
-        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "edited.csv"))
+        choose_file(app, TEXTS["map_chooser_title"], os.path.join(work, "ui", "edited.csv"))
         close_message_box(app, "n")
         assert read(exe) == before, "the import wrote after No"
         assert not os.path.exists(os.path.join(work, "ui", "Tarvolo.bak")), "backup after No"
 
         # Yes: imported as the map reads, as the command-line tool's --force.
         app.click(*inside(IMPORT_BUTTON))
-        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "edited.csv"))
+        choose_file(app, TEXTS["map_chooser_title"], os.path.join(work, "ui", "edited.csv"))
         close_message_box(app, "y")
         close_message_box(app)
         subprocess.run([cli, "import", "--backup", "--force", "Tarvolo.exe", "edited.csv"],
@@ -246,7 +250,7 @@ def drive(window_tool, cli, work):
 
         # A clean map asks nothing: its one box is the outcome's.
         app.click(*inside(IMPORT_BUTTON))
-        choose_file(app, "Select a CSV file", os.path.join(work, "ui", "clean.csv"))
+        choose_file(app, TEXTS["map_chooser_title"], os.path.join(work, "ui", "clean.csv"))
         close_message_box(app)
         subprocess.run([cli, "import", "Tarvolo.exe", "clean.csv"],
                        cwd=os.path.join(work, "cli"), check=True, capture_output=True)
@@ -268,9 +272,9 @@ def menu_start(window_tool, work):
     env["HOME"] = home
     app = program(window_tool, "/", ["--from-menu"], env)
     try:
-        app.main = app.wait("the main window", lambda: app.windows(TITLE))[0]
+        app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
         app.click(WIDTH // 2, HEIGHT // 2)
-        choose_file(app, "Select a file", exe)
+        choose_file(app, TEXTS["executable_chooser_title"], exe)
         app.wait("the chosen path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
         app.click(*inside(EXPORT_BUTTON))
         close_message_box(app)
@@ -283,7 +287,8 @@ def menu_start(window_tool, work):
 
 
 def main():
-    window_tool, cli = (os.path.abspath(p) for p in sys.argv[1:3])
+    window_tool, cli, texts_tool = (os.path.abspath(p) for p in sys.argv[1:4])
+    TEXTS.update(test_texts.load(texts_tool))
     work = tempfile.mkdtemp(prefix="tarvolo-window-")
     try:
         with virtual_display():

@@ -36,7 +36,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import test_texts  # noqa: E402
+
 CLI = os.path.abspath(sys.argv[1])
+TEXTS = test_texts.load(os.path.abspath(sys.argv[2]))
 SYSCALLS = ("openat,newfstatat,fstat,fcntl,pread64,pwrite64,read,write,copy_file_range,"
             "fsync,fdatasync,close,rename,renameat,renameat2,unlink,unlinkat,ftruncate,lseek")
 EXE_SIZE = 22793413          # not the short build: the table lies at OFFSET
@@ -195,12 +199,12 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("status %d after a kill" % status)
     elif status not in (0, 1):
         problems.append("status %d" % status)
-    if status == 1 and ("\nno se pudo " not in err or err.count("\n") < 2):
+    if status == 1 and ("\n" + TEXTS["could_not"] not in err or err.count("\n") < 2):
         problems.append("no cause on standard error: %r" % err)
     # What a failed close reports may be the only word of a lost write.
     if closes_written_file and fault != "SIGKILL" and status != 1:
         problems.append("a failed close of a written file ended with status %d" % status)
-    if closes_written_file and fault != "SIGKILL" and "\nno se pudo cerrar " not in err:
+    if closes_written_file and fault != "SIGKILL" and "\n%s%s " % (TEXTS["could_not"], TEXTS["close"]) not in err:
         problems.append("a failed close of a written file was not told: %r" % err)
 
     if scenario == "export":
@@ -208,18 +212,18 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("the export changed the executable")
         expected = exported_map()
         made = read(folder, MAP_NAME)
-        if status == 0 and (made != expected or not out.startswith("Mapa generado\n")):
+        if status == 0 and (made != expected or not out.startswith(TEXTS["map_created"] + "\n")):
             problems.append("reported success without the whole map")
         if status != 0 and made not in (EARLIER_MAP, expected):
             problems.append("the failed export left neither the earlier map nor the whole one")
-        if status == 1 and not err.startswith("Error al generar mapa\n"):
+        if status == 1 and not err.startswith(TEXTS["map_creation_failed"] + "\n"):
             problems.append("wrong message %r" % err)
         return problems
 
     applied = rows_applied(folder)
     if applied is None:
         problems.append("the executable holds a torn or foreign entry")
-    if status == 0 and (applied != len(ROWS) or not out.startswith("Mapa importado\n")):
+    if status == 0 and (applied != len(ROWS) or not out.startswith(TEXTS["map_imported"] + "\n")):
         problems.append("reported success with %s rows applied" % applied)
     if scenario == "import_with_backup":
         backup = read(folder, "Tarvolo.bak")
@@ -337,7 +341,7 @@ def check_durable_order(base):
     first_write = first(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
-    told = first(r'write\(1<.*"Mapa importado')
+    told = first(r'write\(1<.*"' + re.escape(TEXTS["map_imported"]))
     problems = in_order("import order", [
         ("the copy flushed", synced_copy), ("renamed into place", renamed),
         ("the folder flushed", synced_folder), ("the first entry written", first_write),
@@ -349,7 +353,7 @@ def check_durable_order(base):
     synced_map = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"Tarvolo chants map\.csv\.tmp".*"Tarvolo chants map\.csv"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
-    told = first(r'write\(1<.*"Mapa generado')
+    told = first(r'write\(1<.*"' + re.escape(TEXTS["map_created"]))
     return problems + in_order("export order", [
         ("the map written", written), ("the map flushed", synced_map),
         ("renamed into place", renamed), ("the folder flushed", synced_folder),

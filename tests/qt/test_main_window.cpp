@@ -18,6 +18,10 @@ using namespace tarvolo::testing;
 
 namespace {
 
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 QStringList qt_list(const std::vector<std::string>& items) {
     QStringList list;
     for (const std::string& item : items) {
@@ -96,7 +100,7 @@ class MainWindowTest : public QObject {
         recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
-        QCOMPARE(window.windowTitle(), QString("Tarvolo Chants Tool"));
+        QCOMPARE(window.windowTitle(), QString(texts::app_name));
         const QSize fixed(window_width, window_height);
         QCOMPARE(window.size(), fixed);
         QCOMPARE(window.minimumSize(), fixed);
@@ -184,7 +188,8 @@ class MainWindowTest : public QObject {
         QVERIFY(window.filename().empty());
 
         QCOMPARE(dialogs.requests.size(), size_t(3));
-        QCOMPARE(QString::fromStdString(dialogs.requests[0].title), QString("Select a file"));
+        QCOMPARE(QString::fromStdString(dialogs.requests[0].title),
+                 QString(texts::executable_chooser_title));
         QCOMPARE(QString::fromStdString(dialogs.requests[0].start_folder), QString("."));
         QCOMPARE(QString::fromStdString(dialogs.requests[0].filter.label),
                  QString("Tarvolo Executable"));
@@ -199,7 +204,7 @@ class MainWindowTest : public QObject {
         window.show();
         QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
-        const std::string ask = "info: Seleccione primero el ejecutable de Tarvolo";
+        const std::string ask = std::string("info: ") + texts::select_executable_first;
         QCOMPARE(qt_list(dialogs.boxes), qt_list({ask, ask}));
         QVERIFY(dialogs.requests.empty());
         QVERIFY(std::filesystem::is_empty(dir.path()));
@@ -229,9 +234,11 @@ class MainWindowTest : public QObject {
 
         const std::string here = (dir.path() / "").u8string();
         QCOMPARE(qt_list(dialogs.boxes),
-                 qt_list({"info: Mapa generado\n" + here + "Tarvolo chants map.csv",
-                          imported_box(1) + "\nCopia de seguridad: " + here + "Tarvolo.bak"}));
-        QCOMPARE(QString::fromStdString(dialogs.requests[1].title), QString("Select a CSV file"));
+                 qt_list({"info: " + std::string(texts::map_created) + '\n' + here +
+                              "Tarvolo chants map.csv",
+                          imported_box(1) + '\n' + texts::backup_at + here + "Tarvolo.bak"}));
+        QCOMPARE(QString::fromStdString(dialogs.requests[1].title),
+                 QString(texts::map_chooser_title));
         QVERIFY(read_file("Tarvolo.bak") == original);
         const chant_table table = table_of("games/Tarvolo.exe");
         QVERIFY(table[3] == (chant_entry{77, 1}));
@@ -253,12 +260,11 @@ class MainWindowTest : public QObject {
 
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
-        QCOMPARE(qt_list(dialogs.boxes),
-                 qt_list({"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: BIN ID "
-                          "\"65536\" est\u00e1 fuera de 0-65535\nSe aplic\u00f3 la fila "
-                          "anterior; esta fila y la siguiente no se aplicaron.\nCopia de "
-                          "seguridad: " +
-                          (dir.path() / "Tarvolo.bak").u8string()}));
+        QCOMPARE(
+            qt_list(dialogs.boxes),
+            qt_list({"error: " +
+                     stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 1) +
+                     '\n' + texts::backup_at + (dir.path() / "Tarvolo.bak").u8string()}));
         QCOMPARE(dialogs.questions.size(), size_t(1));
         QVERIFY(dialogs.diagnostics.empty());
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
@@ -270,8 +276,8 @@ class MainWindowTest : public QObject {
     // middle, keeping its start and its file name; the tooltip holds it all.
     void long_path_is_elided_in_the_middle() {
         const QString long_path =
-            "C:\\Program Files (x86)\\Tarvolo Games\\Tarvolo Deluxe Edition\\Campeonatos "
-            "y Temporadas\\Instalacion Principal\\Tarvolo.exe";
+            "C:\\Program Files (x86)\\Tarvolo Games\\Tarvolo Deluxe Edition\\Campeonatos y "
+            "Temporadas\\Instalacion Principal\\Tarvolo.exe";
         recording_dialogs dialogs;
         dialogs.answers = {long_path.toStdString(), "C:\\games\\Tarvolo.exe"};
         main_window window(dialogs);
@@ -396,35 +402,32 @@ class MainWindowTest : public QObject {
         const QString edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
         const std::string out_of_range = texts::rows::out_of_range("Team ID", "70000", 220);
         QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << "" << true
-                                << QStringList{"info: Mapa generado\n<here>Tarvolo chants map.csv"}
+                                << QStringList{q("info: " + std::string(texts::map_created) +
+                                                 "\n<here>Tarvolo chants map.csv")}
                                 << false;
         QTest::newRow("export_of_a_missing_executable")
-            << "export" << QStringList{"gone.exe"} << false << ""
-            << true << QStringList{"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el "
-                           "archivo o la carpeta no existe"}
+            << "export" << QStringList{"gone.exe"} << false << "" << true
+            << QStringList{q(
+                   "error: " + std::string(texts::map_creation_failed) + '\n' +
+                   failure(texts::steps::open, "<here>gone.exe", texts::causes::not_found))}
             << false;
         QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
-                                << edit << true
-                                << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"}
-                                << false;
+                                << edit << true << QStringList{q(imported_box(1))} << false;
         QTest::newRow("import_with_backup")
-            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit
-            << true << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
-                           "<here>Tarvolo.bak"}
+            << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit << true
+            << QStringList{q(imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak")}
             << true;
         QTest::newRow("import_from_a_semicolon_map")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
             << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
-            << true << QStringList{"info: Mapa importado\nCambi\u00f3 1 entrada"} << false;
+            << true << QStringList{q(imported_box(1))} << false;
         QTest::newRow("stopped_import")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
             << edit + "70000,1,\r\n4,1,\r\n"
             << true
             << QStringList{stop_question(3, out_of_range, 1, 1),
-                           "error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team "
-                           "ID \"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila "
-                           "anterior; esta fila y la siguiente no se aplicaron.\nCopia de "
-                           "seguridad: <here>Tarvolo.bak"}
+                           q("error: " + stopped_box(3, out_of_range, 1, 1) + '\n' +
+                             texts::backup_at + "<here>Tarvolo.bak")}
             << true;
         QTest::newRow("surprising_map_declined")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
@@ -463,7 +466,7 @@ class MainWindowTest : public QObject {
         boxes.replaceInStrings("<here>", QString::fromStdString((dir.path() / "").u8string()));
         QCOMPARE(reader.boxes, boxes);
         for (const QString& title : reader.titles) {
-            QCOMPARE(title, QString("Tarvolo Chants Tool"));
+            QCOMPARE(title, QString(texts::app_name));
         }
         QCOMPARE(std::filesystem::exists("Tarvolo.bak"), backup_written);
     }
@@ -544,11 +547,11 @@ class MainWindowTest : public QObject {
                 box->button(QMessageBox::Ok)->click();
             }
         });
-        dialogs.show_error(
-            "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos");
-        QCOMPARE(title, QString("Tarvolo Chants Tool"));
-        QCOMPARE(text, QString("Error al escribir en Tarvolo.exe\nejecute como administrador o "
-                               "revise los permisos"));
+        const std::string write_error =
+            std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions;
+        dialogs.show_error(write_error);
+        QCOMPARE(title, QString(texts::app_name));
+        QCOMPARE(text, q(write_error));
         QCOMPARE(icon, QMessageBox::Critical);
     }
 };

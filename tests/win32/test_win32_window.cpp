@@ -67,6 +67,10 @@ const POINT backup_checkbox_at{px(60), px(135)};
 const POINT import_button_at{px(10), px(160)};
 const POINT export_button_at{px(250), px(160)};
 
+std::wstring wide(const std::string& text) {
+    return system::to_wide(text);
+}
+
 std::wstring text_of(HWND window) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
@@ -114,7 +118,7 @@ class Win32Window : public ::testing::Test {
 
 TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
     ASSERT_TRUE(window_.hwnd());
-    EXPECT_EQ(text_of(window_.hwnd()), L"Tarvolo Chants Tool");
+    EXPECT_EQ(text_of(window_.hwnd()), system::to_wide(texts::app_name));
     RECT client;
     GetClientRect(window_.hwnd(), &client);
     EXPECT_EQ(client.right - client.left, window_width);
@@ -420,7 +424,7 @@ class Win32WindowBoxes : public ::testing::Test {
         WaitForSingleObject(reader, INFINITE);
         CloseHandle(reader);
         for (const std::wstring& title : log.titles) {
-            EXPECT_EQ(title, L"Tarvolo Chants Tool");
+            EXPECT_EQ(title, system::to_wide(texts::app_name));
         }
         return log.boxes;
     }
@@ -431,8 +435,9 @@ class Win32WindowBoxes : public ::testing::Test {
 };
 
 TEST_F(Win32WindowBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
-    EXPECT_EQ(click_and_read_boxes(control_id::my_btn1),
-              std::vector<std::wstring>{L"info: Seleccione primero el ejecutable de Tarvolo"});
+    EXPECT_EQ(
+        click_and_read_boxes(control_id::my_btn1),
+        std::vector<std::wstring>{wide("info: " + std::string(texts::select_executable_first))});
     EXPECT_EQ(GetFocus(), control(control_id::my_btn1))
         << "the focus comes back to the button that opened the box";
 }
@@ -553,48 +558,50 @@ std::wstring question_of_a_stop() {
 INSTANTIATE_TEST_SUITE_P(
     Told, Win32WindowOutcomes,
     ::testing::Values(
-        told_outcome{"export",
-                     control_id::my_btn1,
-                     {L"Tarvolo.exe"},
-                     false,
-                     "",
-                     {L"info: Mapa generado\n<here>Tarvolo chants map.csv"},
-                     false},
         told_outcome{
-            "export_of_a_missing_executable",
+            "export",
             control_id::my_btn1,
-            {L"gone.exe"},
+            {L"Tarvolo.exe"},
             false,
             "",
-            {L"error: Error al generar mapa\nno se pudo abrir \"<here>gone.exe\": el archivo o "
-             L"la carpeta no existe"},
+            {wide("info: " + std::string(texts::map_created) + "\n<here>Tarvolo chants map.csv")},
             false},
-        told_outcome{"import_with_backup",
-                     control_id::my_btn2,
-                     {L"Tarvolo.exe", L"edit.csv"},
-                     true,
-                     edit,
-                     {L"info: Mapa importado\nCambi\u00f3 1 entrada\nCopia de seguridad: "
-                      L"<here>Tarvolo.bak"},
-                     true},
+        told_outcome{"export_of_a_missing_executable",
+                     control_id::my_btn1,
+                     {L"gone.exe"},
+                     false,
+                     "",
+                     {wide("error: " + std::string(texts::map_creation_failed) + '\n' +
+                           testing::failure(texts::steps::open, "<here>gone.exe",
+                                            texts::causes::not_found))},
+                     false},
+        told_outcome{
+            "import_with_backup",
+            control_id::my_btn2,
+            {L"Tarvolo.exe", L"edit.csv"},
+            true,
+            edit,
+            {wide(testing::imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak")},
+            true},
         told_outcome{"import_from_a_semicolon_map",
                      control_id::my_btn2,
                      {L"Tarvolo.exe", L"edit.csv"},
                      false,
                      "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n",
-                     {L"info: Mapa importado\nCambi\u00f3 1 entrada"},
+                     {wide(testing::imported_box(1))},
                      false},
-        told_outcome{"stopped_import",
-                     control_id::my_btn2,
-                     {L"Tarvolo.exe", L"edit.csv"},
-                     true,
-                     edit + "70000,1,\r\n4,1,\r\n",
-                     {question_of_a_stop(),
-                      L"error: Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID "
-                      L"\"70000\" est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta "
-                      L"fila y la siguiente no se aplicaron.\nCopia de seguridad: "
-                      L"<here>Tarvolo.bak"},
-                     true},
+        told_outcome{
+            "stopped_import",
+            control_id::my_btn2,
+            {L"Tarvolo.exe", L"edit.csv"},
+            true,
+            edit + "70000,1,\r\n4,1,\r\n",
+            {question_of_a_stop(),
+             wide("error: " +
+                  testing::stopped_box(3, texts::rows::out_of_range("Team ID", "70000", 220), 1,
+                                       1) +
+                  '\n' + texts::backup_at + "<here>Tarvolo.bak")},
+            true},
         told_outcome{"surprising_map_declined",
                      control_id::my_btn2,
                      {L"Tarvolo.exe", L"edit.csv"},

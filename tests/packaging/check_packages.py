@@ -218,12 +218,21 @@ class DebianCleanRoot(unittest.TestCase):
             self.skipTest("needs root and mmdebstrap")
         root = Path(tempfile.mkdtemp(prefix="tarvolo-root-"))
         try:
+            # The archive this system installs from, as its own sources say.
+            sources = Path("/etc/apt/sources.list.d/debian.sources")
             made = run("mmdebstrap", "--variant=apt", "--mode=root", "--quiet",
                        '--aptopt=APT::Install-Recommends "false"',
                        f"--customize-hook=copy-in {DEB} /tmp",
                        '--customize-hook=chroot "$1" apt-get install -y '
                        f"--no-install-recommends /tmp/{DEB.name}",
-                       "bookworm", root, timeout=1200)
+                       "bookworm", root, *([str(sources)] if sources.is_file() else []),
+                       timeout=1200)
+            unreachable = ("Failed to fetch", "Temporary failure resolving", "Could not resolve",
+                           "Unable to connect", "Network is unreachable")
+            if made.returncode != 0 and any(words in made.stderr for words in unreachable):
+                print("\nclean root: skipped, Debian's archive cannot be reached from here; "
+                      "the package's dependencies are checked above instead", file=sys.stderr)
+                self.skipTest("Debian's archive cannot be reached")
             self.assertEqual(made.returncode, 0, made.stderr[-3000:])
             version = run("chroot", root, "tarvolo-chants", "--version")
             self.assertEqual(version.stdout, f"tarvolo-chants {VERSION}\n", version.stderr)

@@ -84,6 +84,12 @@ const char* write_advice(const std::optional<system::io_failure>& failure) {
     }
 }
 
+// no se pudo <step> "<file>": <cause>
+std::string could_not_line(const char* step, const std::filesystem::path& file,
+                           const std::string& cause) {
+    return std::string(texts::could_not) + step + " \"" + file.u8string() + "\": " + cause;
+}
+
 std::string row_problem(const import_stop& stop) {
     using problem = malformed_data::problem;
     const malformed_data& row = stop.row;
@@ -174,10 +180,10 @@ message box_for(const outcome& ended) {
             return {kind::error, stopped_text(*ended.stop)};
         case result::backup_is_executable:
             return {kind::error,
-                    std::string(texts::map_reading_failed) + '\n' + texts::could_not +
-                        texts::steps::write + " \"" +
-                        system::full_path(backup_file_name(ended.executable)).u8string() +
-                        "\": " + texts::causes::same_file};
+                    std::string(texts::map_reading_failed) + '\n' +
+                        could_not_line(texts::steps::write,
+                                       system::full_path(backup_file_name(ended.executable)),
+                                       texts::causes::same_file)};
     }
     return {kind::none, ""};
 }
@@ -185,8 +191,7 @@ message box_for(const outcome& ended) {
 }  // namespace
 
 std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe) {
-    return std::string(texts::could_not) + step_text(failure.step()) + " \"" +
-           failure.path().u8string() + "\": " + cause_text(failure, exe);
+    return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, exe));
 }
 
 message message_for(const outcome& ended) {

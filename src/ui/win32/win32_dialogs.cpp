@@ -30,7 +30,6 @@ class com_ptr {
     Interface** out() { return &p_; }
     Interface* get() const { return p_; }
     Interface* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
 
   private:
     Interface* p_ = nullptr;

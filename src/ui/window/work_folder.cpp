@@ -20,8 +20,11 @@ std::filesystem::path settle_in_work_folder(bool by_launcher,
                                             const std::filesystem::path& player_folder) {
     std::error_code unknown;
     const std::filesystem::path here = std::filesystem::current_path(unknown);
-    const std::filesystem::path chosen = choose_work_folder(
-        here, by_launcher, !unknown && system::takes_new_files(here), player_folder);
+    // The trial file is made only where the answer counts: a launcher's
+    // folder is left whatever it takes.
+    const bool takes_new_files = !by_launcher && !unknown && system::takes_new_files(here);
+    const std::filesystem::path chosen =
+        choose_work_folder(here, by_launcher, takes_new_files, player_folder);
     if (chosen == here) {
         return here;
     }

@@ -1,6 +1,6 @@
 // The operations on a full-size executable (22,793,412 bytes, sparse), in
-// process: export, import of a full 221-row map, its check alone, and import
-// with backup.
+// process: export, import of a full 221-row map that changes every entry,
+// its check alone, and import with backup.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_check.hpp"
 #include "tarvolo/app/import_map.hpp"
-#include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/map/map_file_name.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
@@ -19,7 +19,7 @@ namespace {
 
 using namespace tarvolo;
 
-bool import_anyway(const import_preview&) {
+bool import_anyway(const checked_import&) {
     return true;
 }
 
@@ -40,9 +40,16 @@ class fixture {
         std::filesystem::current_path(dir_);
         std::ofstream("Tarvolo.exe", std::ios::binary).flush();
         std::filesystem::resize_file("Tarvolo.exe", short_build_size);
-        expect_success(export_map("Tarvolo.exe"));
+        expect_success(export_map("Tarvolo.exe", [](const map_edits&) { return true; }));
         std::filesystem::copy_file(map_file_name("Tarvolo.exe"), "full.csv");
+        std::ofstream changed("changed.csv", std::ios::binary);
+        changed << "Team ID,BIN ID,AFS FILE\r\n";
+        for (int t = 0; t < team_count; ++t) {
+            changed << t << ',' << t + 1 << ",x_text.afs\r\n";
+        }
     }
+    // The two maps in turn: each import changes all 221 entries.
+    const char* next_map() { return (turn_ = !turn_) ? "changed.csv" : "full.csv"; }
     ~fixture() {
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         std::filesystem::remove_all(dir_);
@@ -50,12 +57,13 @@ class fixture {
 
   private:
     std::filesystem::path dir_;
+    bool turn_ = false;
 };
 
 void BM_export(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(export_map("Tarvolo.exe"));
+        expect_success(export_map("Tarvolo.exe", [](const map_edits&) { return true; }));
     }
 }
 BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
@@ -63,18 +71,18 @@ BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
 void BM_import_full_map(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", false, "full.csv", import_anyway));
+        expect_success(import_map_file("Tarvolo.exe", false, files.next_map(), import_anyway));
     }
 }
 BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
 
-// The import's check alone: the whole map read, the executable opened for
-// update and its table read. The import without it is BM_import_full_map
+// The import's check alone: the whole map read against the executable's
+// table, opened for reading. The import without it is BM_import_full_map
 // less this.
 void BM_check_import(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(check_import("Tarvolo.exe", "full.csv").ended);
+        expect_success(check_import("Tarvolo.exe", "changed.csv").ended);
     }
 }
 BENCHMARK(BM_check_import)->Unit(benchmark::kMillisecond);
@@ -82,7 +90,7 @@ BENCHMARK(BM_check_import)->Unit(benchmark::kMillisecond);
 void BM_import_with_backup(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", true, "full.csv", import_anyway));
+        expect_success(import_map_file("Tarvolo.exe", true, files.next_map(), import_anyway));
     }
 }
 BENCHMARK(BM_import_with_backup)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,30 @@ empty=$root/build/bench/bench/empty_qt_window
 work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
 trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
-# A real file, not a sparse one, so that every copy moves all its bytes.
+# A real file, not a sparse one, so that every copy moves all its bytes,
+# with a table as the game's at its offset: random BIN IDs, archives 0-3.
 head -c 22793412 /dev/urandom >Tarvolo.exe
+python3 - <<'TABLE'
+import random
+rng = random.Random(1)
+table = b"".join(rng.randrange(65536).to_bytes(2, "little") + rng.randrange(4).to_bytes(2, "little")
+                 for _ in range(221))
+open("table.bin", "wb").write(table)
+with open("Tarvolo.exe", "r+b") as f:
+    f.seek(7196376)
+    f.write(table)
+TABLE
 "$cli" export Tarvolo.exe >/dev/null
 cp "Tarvolo chants map.csv" full.csv
+# The same map with every entry changed: each import of it writes all 221,
+# once the table is put back as it was before each run.
+python3 - <<'CHANGED'
+lines = open("full.csv", newline="").read().split("\r\n")
+rows = [lines[0]] + ["%s,%d,%s" % (t, (int(b) + 1) % 65536, a)
+                     for t, b, a in (line.split(",") for line in lines[1:] if line)]
+open("changed.csv", "w", newline="").write("\r\n".join(rows) + "\r\n")
+CHANGED
+reset_table="dd if=table.bin of=Tarvolo.exe bs=4 seek=1799094 conv=notrunc status=none"
 
 echo "== Google Benchmark, in process"
 "$root/build/bench/bench/bench_operations" --benchmark_repetitions=5 \
@@ -29,19 +49,23 @@ echo "== Google Benchmark, in process"
     --benchmark_out_format=json
 
 echo "== Command-line tool against its own start-up"
+# The import of the changed map writes all 221 entries in every run; the
+# full map's own import changes nothing, and writes nothing.
 hyperfine -N --warmup 50 --runs 1000 \
     --export-json "$results/cli.json" --export-markdown "$results/cli.md" \
+    --prepare true --prepare true --prepare true --prepare "$reset_table" \
     -n startup "$cli --version" \
     -n export "$cli export Tarvolo.exe" \
-    -n import "$cli import Tarvolo.exe full.csv"
+    -n "import, no change" "$cli import Tarvolo.exe full.csv" \
+    -n import "$cli import Tarvolo.exe changed.csv"
 
 echo "== Import with backup against a plain copy flushed to disk"
 # Both through the same shell; the backup, like the copy, is on the disk
 # when the command ends (and so are the executable's new bytes).
 # Each run starts with nothing left to write back from the one before.
-hyperfine --prepare sync --warmup 5 --runs 60 \
+hyperfine --prepare "$reset_table && sync" --prepare sync --warmup 5 --runs 60 \
     --export-json "$results/backup.json" --export-markdown "$results/backup.md" \
-    -n "import --backup" "$cli import --backup Tarvolo.exe full.csv" \
+    -n "import --backup" "$cli import --backup Tarvolo.exe changed.csv" \
     -n "cp && sync" "cp Tarvolo.exe copy.bin && sync copy.bin"
 
 echo "== Time to a mapped window, on Xvfb"
@@ -85,7 +109,7 @@ peak = max(int(kib) for kib, _ in measured)
 slowest = max(float(seconds) for _, seconds in measured)
 goals = [
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
-    ("import / CLI start-up", cli["import"] / cli["startup"], 2.0),
+    ("import / CLI start-up", cli["import"] / cli["startup"], 1.2),
     ("import --backup / cp && sync", backup["import --backup"] / backup["cp && sync"], 1.2),
     ("import / import without check", imported / (imported - checked), 1.2),
     ("window / empty Qt window", window["tarvolo-chants-tool"] / window["empty Qt window"], 1.2),

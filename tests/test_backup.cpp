@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -20,6 +21,12 @@ namespace {
 using system::io_failure;
 
 using namespace tarvolo::testing;
+
+// The backup of the executable at `exe`, as the import makes it through the
+// file it opened.
+std::optional<backup_copies> back_up(const std::filesystem::path& exe) {
+    return make_backup(system::file::open_existing(exe, system::file::access::read));
+}
 
 std::string pattern(std::size_t size) {
     std::string bytes(size, '\0');
@@ -51,7 +58,7 @@ void PrintTo(copy_way way, std::ostream* os) {
 std::string backup_by(copy_way way, const std::filesystem::path& exe) {
     auto backup = [&exe]() -> std::string {
         try {
-            make_backup(exe);
+            back_up(exe);
         } catch (const io_failure& e) {
             return e.what();
         }
@@ -86,6 +93,7 @@ TEST_P(Backup, IsAByteForByteCopyInTheWorkingDirectory) {
         << "the backup has " << std::filesystem::file_size("Tarvolo.bak") << " bytes of " << size;
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_FALSE(std::filesystem::exists("games/Tarvolo.bak"));
+    EXPECT_TRUE(read_file("Tarvolo original.bak") == pattern(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +123,7 @@ TEST(BackupAcrossFileSystems, ExecutableOnAnotherFileSystemIsCopiedWhole) {
     write_file(games / "Tarvolo.exe", bytes);
     std::string outcome;
     try {
-        make_backup(games / "Tarvolo.exe");
+        back_up(games / "Tarvolo.exe");
         outcome = "copied";
     } catch (const io_failure& e) {
         outcome = e.what();
@@ -148,7 +156,7 @@ TEST(BackupAttributes, KeepThePermissionsAndTheModificationTime) {
 #ifndef _WIN32
     std::filesystem::permissions("game.exe", std::filesystem::perms(0751));
 #endif
-    make_backup("game.exe");
+    back_up("game.exe");
     EXPECT_EQ(std::filesystem::last_write_time("game.bak"), when);
     EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
 }
@@ -161,12 +169,46 @@ TEST(BackupAttributes, ReadOnlyExecutableIsBackedUpAgain) {
     const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                            std::filesystem::perms::others_read;
     std::filesystem::permissions("game.exe", read_only);
-    make_backup("game.exe");
-    EXPECT_NO_THROW(make_backup("game.exe"));
+    back_up("game.exe");
+    EXPECT_NO_THROW(back_up("game.exe"));
     EXPECT_TRUE(read_file("game.bak") == pattern(block));
     EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
-    std::filesystem::permissions("game.bak", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
+    for (const char* copy : {"game.bak", "game original.bak"}) {
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
+// The first backup in a folder is kept a second time as the original, which
+// no later backup replaces: each backup holds the game as the last import
+// found it, the original the game as the first one did.
+TEST(OriginalBackup, IsMadeOnceAndNeverReplaced) {
+    scratch_dir dir;
+    write_file("game.exe", pattern(3 * block));
+    const std::optional<backup_copies> first = back_up("game.exe");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->backup, "game.bak");
+    EXPECT_EQ(first->original, "game original.bak");
+    write_file("game.exe", "changed by the first import");
+    const std::optional<backup_copies> second = back_up("game.exe");
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->original.empty());
+    EXPECT_EQ(read_file("game.bak"), "changed by the first import");
+    EXPECT_TRUE(read_file("game original.bak") == pattern(3 * block));
+    EXPECT_FALSE(std::filesystem::exists("game original.bak.tmp"));
+}
+
+// Whatever stands at the original's name is left as it is, even where it is
+// no file the tool could have made.
+TEST(OriginalBackup, NameThatIsTakenIsLeftAlone) {
+    scratch_dir dir;
+    write_file("game.exe", pattern(block));
+    std::filesystem::create_directory("game original.bak");
+    const std::optional<backup_copies> made = back_up("game.exe");
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->original.empty());
+    EXPECT_TRUE(std::filesystem::is_directory("game original.bak"));
+    EXPECT_TRUE(read_file("game.bak") == pattern(block));
 }
 
 // Whatever spelling or link leads there, the backup is never written over
@@ -174,16 +216,16 @@ TEST(BackupAttributes, ReadOnlyExecutableIsBackedUpAgain) {
 TEST(BackupFailure, BackupNameThatIsTheExecutableIsRefused) {
     scratch_dir dir;
     write_file("Tarvolo.bak", "the executable itself");
-    EXPECT_THROW(make_backup("Tarvolo.bak"), backup_is_the_executable);
-    EXPECT_THROW(make_backup("./Tarvolo.bak"), backup_is_the_executable);
-    EXPECT_THROW(make_backup(dir.path() / "Tarvolo.bak"), backup_is_the_executable);
+    EXPECT_FALSE(back_up("Tarvolo.bak"));
+    EXPECT_FALSE(back_up("./Tarvolo.bak"));
+    EXPECT_FALSE(back_up(dir.path() / "Tarvolo.bak"));
     EXPECT_EQ(read_file("Tarvolo.bak"), "the executable itself");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
 #ifndef _WIN32
     std::filesystem::create_directory("games");
     write_file("games/Game.exe", "another executable");
     std::filesystem::create_hard_link("games/Game.exe", "Game.bak");
-    EXPECT_THROW(make_backup("games/Game.exe"), backup_is_the_executable);
+    EXPECT_FALSE(back_up("games/Game.exe"));
     EXPECT_EQ(read_file("games/Game.exe"), "another executable");
 #endif
 }
@@ -195,7 +237,7 @@ TEST(BackupLeftovers, TemporaryLinkToTheExecutableIsReplaced) {
     scratch_dir dir;
     write_file("game.exe", pattern(3 * block));
     std::filesystem::create_symlink("game.exe", "game.bak.tmp");
-    make_backup("game.exe");
+    back_up("game.exe");
     EXPECT_EQ(read_file("game.exe"), pattern(3 * block));
     EXPECT_EQ(read_file("game.bak"), pattern(3 * block));
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
@@ -205,7 +247,7 @@ TEST(BackupLeftovers, TemporaryLinkToTheExecutableIsReplaced) {
 TEST(BackupFailure, MissingExecutableKeepsTheOldBackup) {
     scratch_dir dir;
     write_file("game.bak", "old");
-    EXPECT_THROW(make_backup("game.exe"), io_failure);
+    EXPECT_THROW(back_up("game.exe"), io_failure);
     EXPECT_EQ(read_file("game.bak"), "old");
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
 }
@@ -219,7 +261,7 @@ TEST(BackupFailure, CopyFailingHalfwayKeepsTheOldBackupAndNoTemporaryFile) {
     const child_result child = run_in_child([] { return limit_file_size(2 * block); },
                                             [] {
                                                 try {
-                                                    make_backup("game.exe");
+                                                    back_up("game.exe");
                                                 } catch (const io_failure&) {
                                                     return "failed";
                                                 }

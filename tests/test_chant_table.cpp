@@ -1,11 +1,12 @@
 #include "tarvolo/table/chant_table.hpp"
 
 #include <fstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "tarvolo/system/io_failure.hpp"
-#include "tarvolo/table/table_too_short.hpp"
+#include "tarvolo/table/executable.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -25,8 +26,8 @@ class TableOffset : public ::testing::TestWithParam<offset_case> {};
 TEST_P(TableOffset, FollowsTheSizeOfTheOpenedFile) {
     scratch_dir dir;
     make_sized_file("game.exe", GetParam().size);
-    const system::file exe = system::file::open_existing("game.exe", system::file::access::read);
-    const table_location table = locate_table(exe);
+    const executable exe = executable::open("game.exe", executable::access::read);
+    const table_location table = exe.location();
     EXPECT_EQ(table.offset, GetParam().offset);
     EXPECT_EQ(table.file_size, GetParam().size);
     EXPECT_EQ(table.holds_whole_table(), GetParam().size >= GetParam().offset + 884);
@@ -56,46 +57,45 @@ TEST(ReadEntry, FindsFirstAndLastTeamAtTheirOffsets) {
 
 // The file ends inside the table: the BIN ID of team 1 starts on the last
 // byte, everything after it is absent.
-TEST(ReadEntry, FieldsPastTheEndReadAsTheirAvailableBytes) {
-    scratch_dir dir;
-    write_file("short.exe", std::string(100, '\0') + std::string("\x01\x02\x03\x04\x05", 5));
-    const system::file exe = system::file::open_existing("short.exe", system::file::access::read);
-    const table_location at_100{exe.size_when_opened(), 100};
-    EXPECT_EQ(read_entry(exe, at_100, team(0)), (chant_entry{0x0201, 0x0403}));
-    EXPECT_EQ(read_entry(exe, at_100, team(1)), (chant_entry{0x05, 0}));
-    EXPECT_EQ(read_entry(exe, at_100, team(2)), (chant_entry{0, 0}));
-    const chant_table table = read_table(exe, at_100);
+TEST(ReadTable, FieldsPastTheEndReadAsTheirAvailableBytes) {
+    const std::uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    const chant_table table = decode_table(bytes, sizeof(bytes));
     EXPECT_EQ(table[0], (chant_entry{0x0201, 0x0403}));
     EXPECT_EQ(table[1], (chant_entry{0x05, 0}));
+    EXPECT_EQ(table[2], (chant_entry{0, 0}));
     EXPECT_EQ(table[220], (chant_entry{0, 0}));
+}
+
+TEST(ReadTable, OfAFileShorterThanItsOffsetIsZeros) {
+    scratch_dir dir;
+    write_file("short.exe", std::string(100, '\x7f'));
+    EXPECT_EQ(table_of("short.exe"), chant_table{});
 }
 
 class WriteEntry : public ::testing::Test {
   protected:
     void SetUp() override {
-        make_sized_file("game.exe", size_);
-        before_ = read_file("game.exe");
+        make_executable("game.exe");
+        before_ = bytes_at("game.exe", offset_ - 16, table_size + 32);
     }
     void write(int t, std::uint16_t bin_id, std::uint16_t archive_index) {
-        system::file file =
-            system::file::open_existing("game.exe", system::file::access::read_write);
-        write_entry(file, {file.size(), offset_}, team(t), {bin_id, archive_index});
+        executable exe = executable::open("game.exe", executable::access::update);
+        exe.write_entry(team(t), {bin_id, archive_index});
+        exe.close();
     }
 
     scratch_dir dir_;
-    // A small file keeps the comparison cheap; the offset is the caller's.
-    std::uint64_t offset_ = 64;
-    std::uint64_t size_ = 64 + table_size;
+    std::uint64_t offset_ = other_build_offset;
+    std::uint64_t size_ = short_build_size + 1;
     std::string before_;
 };
 
 TEST_F(WriteEntry, ChangesExactlyFourBytesAndKeepsTheSize) {
     write(220, 0x1234, 3);
-    const std::string after = read_file("game.exe");
-    ASSERT_EQ(after.size(), size_);
+    ASSERT_EQ(std::filesystem::file_size("game.exe"), size_);
     std::string expected = before_;
-    expected.replace(offset_ + 880, 4, std::string("\x34\x12\x03\x00", 4));
-    EXPECT_EQ(after, expected);
+    expected.replace(16 + 880, 4, std::string("\x34\x12\x03\x00", 4));
+    EXPECT_EQ(bytes_at("game.exe", offset_ - 16, table_size + 32), expected);
 }
 
 // A Team ID can only be made for a place inside the table, so no write can
@@ -111,10 +111,60 @@ TEST(TeamId, ExistsOnlyInsideTheTable) {
 }
 
 TEST_F(WriteEntry, NeverLengthensAFileThatEndsInsideTheTable) {
-    std::filesystem::resize_file("game.exe", size_ - 1);
-    EXPECT_THROW(write(0, 1, 1), table_too_short);
-    EXPECT_EQ(read_file("game.exe"), before_.substr(0, size_ - 1));
+    std::filesystem::resize_file("game.exe", offset_ + table_size - 1);
+    EXPECT_THROW(write(0, 1, 1), std::logic_error);
+    EXPECT_EQ(std::filesystem::file_size("game.exe"), offset_ + table_size - 1);
+    EXPECT_EQ(bytes_at("game.exe", offset_ - 16, 20), before_.substr(0, 20));
 }
+
+// The game's table names an archive in every entry; a file that is not the
+// game, read at the table's offset, gives indexes all over 0-65535.
+struct doubt_case {
+    const char* name;
+    int without_archive;  // entries given index 4 + t at the table's offset
+    bool other_offset_is_whole;
+    bool doubted;
+};
+
+void PrintTo(const doubt_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TableDoubt : public ::testing::TestWithParam<doubt_case> {};
+
+TEST_P(TableDoubt, ComesFromEntriesThatNameNoArchive) {
+    scratch_dir dir;
+    const doubt_case& c = GetParam();
+    make_executable("game.exe");
+    for (int t = 0; t < c.without_archive; ++t) {
+        put_entry("game.exe", other_build_offset, t, 1, static_cast<std::uint16_t>(4 + t));
+    }
+    if (!c.other_offset_is_whole) {
+        // Bytes that are no table at the other known offset.
+        for (int t = 0; t < team_count; ++t) {
+            put_entry("game.exe", short_build_offset, t, 1, 0xFFFF);
+        }
+    }
+    const executable exe = executable::open("game.exe", executable::access::read);
+    const std::optional<unlikely_table> doubt = exe.doubt_about(exe.read_table());
+    ASSERT_EQ(doubt.has_value(), c.doubted);
+    if (doubt) {
+        EXPECT_EQ(doubt->entries_without_archive, static_cast<std::size_t>(c.without_archive));
+        EXPECT_EQ(doubt->offset, other_build_offset);
+        EXPECT_EQ(doubt->likely_offset.has_value(), c.other_offset_is_whole);
+        if (doubt->likely_offset) {
+            EXPECT_EQ(*doubt->likely_offset, short_build_offset);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableDoubt,
+                         ::testing::Values(doubt_case{"the_game", 0, true, false},
+                                           doubt_case{"a_tenth_without_archive", 22, true, false},
+                                           doubt_case{"more_than_a_tenth", 23, false, true},
+                                           doubt_case{"all_but_two", 219, false, true},
+                                           doubt_case{"another_build", 221, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvolo

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/version.hpp"
 #include "test_support.hpp"
 
@@ -101,8 +102,8 @@ std::string usage_error(const std::string& what) {
     return "tarvolo-chants: " + what +
            "\nPruebe 'tarvolo-chants --help' para m\u00e1s informaci\u00f3n.\n";
 }
-const std::string write_error =
-    std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions + '\n';
+// The box's text without its kind.
+const std::string write_error = write_error_box.substr(write_error_box.find(' ') + 1) + '\n';
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandLine,
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"import", "--backup", "game.exe", "edit.csv"},
                  header,
                  0,
-                 imported_text(0) + '\n' + texts::backup_at + "<here>/game.bak\n",
+                 imported_text(0) + '\n' + texts::backup_at + "<here>/game.bak\n" +
+                     texts::original_at + "<here>/game original.bak\n",
                  ""},
         cli_case{
             "import_unreadable_map",
@@ -245,6 +247,41 @@ INSTANTIATE_TEST_SUITE_P(
             std::string(texts::map_reading_failed) + '\n' +
                 failure(texts::steps::open, "<here>/folder.csv", texts::causes::not_regular_file) +
                 '\n'},
+        cli_case{"restore_without_a_backup",
+                 {"restore", "game.exe"},
+                 "",
+                 1,
+                 "",
+                 std::string(texts::restore_failed) + '\n' +
+                     failure(texts::steps::open, "<here>/game.bak", texts::causes::not_found) +
+                     '\n'},
+        cli_case{"restore_of_another_size",
+                 {"restore", "game.exe", "edit.csv"},
+                 "not the game",
+                 4,
+                 "",
+                 texts::backup_size_differs("<here>/edit.csv", 12, "<here>/game.exe",
+                                            short_build_size + 1) +
+                     '\n' + texts::restore_refused + '\n'},
+        cli_case{"restore_forced",
+                 {"restore", "--force", "game.exe", "edit.csv"},
+                 "not the game",
+                 0,
+                 std::string(texts::executable_restored) + "\n<here>/game.exe\n" +
+                     texts::restored_from + "<here>/edit.csv\n",
+                 ""},
+        cli_case{"restore_without_executable",
+                 {"restore"},
+                 "",
+                 2,
+                 "",
+                 usage_error("restore necesita EXE y quiz\u00e1 COPIA, no 0 nombres de archivo")},
+        cli_case{"restore_of_three_files",
+                 {"restore", "game.exe", "a.bak", "b.bak"},
+                 "",
+                 2,
+                 "",
+                 usage_error("restore necesita EXE y quiz\u00e1 COPIA, no 3 nombres de archivo")},
         cli_case{"no_arguments", {}, "", 2, "", usage_error("falta la orden")},
         cli_case{"unknown_command",
                  {"show", "game.exe"},
@@ -323,7 +360,7 @@ TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
     }
 }
 
-const char* const whole_help = "Uso:\n  tarvolo-chants export [--] EXE\n";
+const char* const whole_help = "Uso:\n  tarvolo-chants export [--force] [--] EXE\n";
 const char* const import_usage = "Uso: tarvolo-chants import [--backup] [--force] [--] EXE MAP\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,8 +409,9 @@ TEST(CommandLineDiff, WritesNothing) {
     EXPECT_EQ(files, 2u);
 }
 
-// Export, edit a few rows as a person would in a text editor, import, and
-// export again: the second map holds exactly the edits.
+// Export, edit a few rows of the map as a person would in a text editor,
+// import it, and export again: the second map holds exactly the edits, and
+// replaces the edited one without a question, since it holds the same.
 TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
@@ -388,8 +426,8 @@ TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
     replace("\r\n0,1000,0_sound.afs\r\n", "\r\n0,1,x_text.afs\r\n");
     replace("\r\n100,1100,0_sound.afs\r\n", "\r\n100,65535,0_text.afs\r\n");
     replace("\r\n220,1220,0_sound.afs\r\n", "\r\n220,0,x_sound.afs\r\n");
-    write_file("edited.csv", map);
-    const outcome imported = run({"import", "--backup", "Tarvolo.exe", "edited.csv"});
+    write_file("Tarvolo chants map.csv", map);
+    const outcome imported = run({"import", "--backup", "Tarvolo.exe", "Tarvolo chants map.csv"});
     ASSERT_EQ(imported.status, 0) << imported.err;
     ASSERT_EQ(run({"export", "Tarvolo.exe"}).status, 0);
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), map);
@@ -622,11 +660,12 @@ INSTANTIATE_TEST_SUITE_P(
     Found, SurprisingMaps,
     ::testing::Values(
         // A data tool's own row numbers first: every row one column off.
+        // Read where the header names the columns.
         surprise_case{"index_column",
                       ",Team ID,BIN ID,AFS FILE\r\n0,0,1234,0_sound.afs\r\n1,1,1235,0_text.afs\r\n",
-                      {texts::findings::header_unnamed, inexact({2, 3}, 2)},
+                      {texts::findings::columns_moved("2, 3 y 4")},
                       0,
-                      {{0, {0, 0}}, {1, {1, 0}}}},
+                      {{0, {1234, 0}}, {1, {1235, 1}}}},
         surprise_case{"blanks_before_labels",
                       header + "5, 111, x_text.afs\r\n6,112,x_text.afs\r\n",
                       {inexact({2}, 1)},
@@ -668,6 +707,55 @@ INSTANTIATE_TEST_SUITE_P(
             "clean_semicolons", "Team ID;BIN ID;AFS FILE\r\n5;111;x_text.afs\r\n", {}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An export over a map that holds edits keeps it, says which lines, and
+// ends with the status of things to review; --force replaces it. A map that
+// holds the table's own entries is replaced without a word.
+TEST(CommandLineExport, KeepsAnEditedMapUnlessForced) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    ASSERT_EQ(run({"export", "game.exe"}).status, 0);
+    const std::string exported = read_file("game chants map.csv");
+    EXPECT_EQ(run({"export", "game.exe"}).status, 0) << "the same entries: no question";
+    const std::string edited = header + "4,1004,0_sound.afs\r\n3,77,x_text.afs\r\n";
+    write_file("game chants map.csv", edited);
+    const outcome kept = run({"export", "game.exe"});
+    EXPECT_EQ(kept.status, exit_status::surprising_map);
+    EXPECT_EQ(kept.out, "");
+    line_list lines;
+    lines.add(3);
+    EXPECT_EQ(kept.err, edits_line({full("game chants map.csv"), lines}, "game.exe") + '\n' +
+                            texts::map_kept + '\n');
+    EXPECT_EQ(read_file("game chants map.csv"), edited);
+    EXPECT_EQ(run({"export", "--force", "game.exe"}).status, 0);
+    EXPECT_EQ(read_file("game chants map.csv"), exported);
+}
+
+// A file whose table does not look like the game's is refused without
+// --force, as a map with surprises is; export and diff say the same.
+TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
+    scratch_dir dir;
+    make_executable("other.exe");
+    for (int t = 0; t < team_count; ++t) {
+        put_entry("other.exe", other_build_offset, t, 1, static_cast<std::uint16_t>(500 + t));
+    }
+    write_file("edit.csv", header + "5,77,x_text.afs\r\n");
+    const std::string before = read_file("other.exe");
+    const std::string doubt =
+        texts::findings::unlikely_table("other.exe", 221, other_build_offset) +
+        texts::findings::likely_table_at(short_build_offset);
+    const outcome refused = run({"import", "other.exe", "edit.csv"});
+    EXPECT_EQ(refused.status, exit_status::surprising_map);
+    EXPECT_EQ(refused.err, std::string(texts::findings::intro) + '\n' + doubt + '\n' +
+                               texts::findings::nothing_written + '\n');
+    EXPECT_TRUE(read_file("other.exe") == before);
+    EXPECT_EQ(run({"diff", "other.exe", "edit.csv"}).out.rfind(doubt + '\n', 0), 0u);
+    const outcome exported = run({"export", "other.exe"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_NE(exported.out.find(doubt), std::string::npos) << exported.out;
+    EXPECT_EQ(run({"import", "--force", "other.exe", "edit.csv"}).status, 0);
+    EXPECT_EQ(entry_of("other.exe", 5), (chant_entry{77, 3}));
+}
+
 #ifdef _WIN32
 // As Windows' own tools take it.
 TEST(CommandLineHelpOnWindows, SlashQuestionMarkIsHelp) {
@@ -692,18 +780,25 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
         const outcome result = run({"export", game});
-        return std::to_string(result.status) + "|" + result.err;
+        // Reading a map there writes nothing there: no word of the folder.
+        const outcome read = run({"import", game, "missing.csv"});
+        return std::to_string(result.status) + "|" + result.err + "#" + read.err;
     });
     if (child.how == child_result::ended::could_not_prepare) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
     const std::string folder = (dir.path() / "locked").u8string();
-    EXPECT_EQ(child.text.rfind("1|" + std::string(texts::map_creation_failed) + '\n', 0), 0u)
-        << child.text;
+    const std::string exported = child.text.substr(0, child.text.find('#'));
+    EXPECT_EQ(exported.rfind("1|" + std::string(texts::map_creation_failed) + '\n', 0), 0u)
+        << exported;
     const std::string last = texts::working_folder_takes_no_files(folder) + '\n';
-    ASSERT_GE(child.text.size(), last.size());
-    EXPECT_EQ(child.text.substr(child.text.size() - last.size()), last);
+    ASSERT_GE(exported.size(), last.size());
+    EXPECT_EQ(exported.substr(exported.size() - last.size()), last);
+    EXPECT_EQ(child.text.substr(child.text.find('#') + 1),
+              std::string(texts::map_reading_failed) + '\n' +
+                  failure(texts::steps::open, folder + "/missing.csv", texts::causes::not_found) +
+                  '\n');
 }
 #endif
 

@@ -14,8 +14,8 @@
 #include <functional>
 
 #include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_check.hpp"
 #include "tarvolo/app/import_map.hpp"
-#include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "test_support.hpp"
 
@@ -74,11 +74,43 @@ TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
         boxes_in_child([](recording_dialogs& dialogs) { import_map("Tarvolo.exe", true, dialogs); },
                        [] { return limit_file_size(100000); }, "edit.csv");
     EXPECT_EQ(report,
-              "error: " + std::string(texts::map_reading_failed) + "\n" +
+              backup_error_box + "\n" +
                   failure(texts::steps::write, full("Tarvolo.bak"), texts::causes::disk_full) +
                   "|");
     EXPECT_EQ(read_file("Tarvolo.bak"), "an earlier backup");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+}
+
+// A game on a read-only file system: the lines say so, and name no
+// administrator and no file properties, which a Linux player does not have.
+TEST(Faults, ReadOnlyFileSystemIsToldAsSuch) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "1,2,x_text.afs\r\n");
+    const std::string before = read_file("Tarvolo.exe");
+    const child_result child = run_in_child(mount_here_read_only, [] {
+        recording_dialogs dialogs("edit.csv");
+        import_map("Tarvolo.exe", true, dialogs);
+        create_map("Tarvolo.exe", dialogs);
+        std::string boxes;
+        for (const std::string& box : dialogs.boxes) {
+            boxes += box + "|";
+        }
+        return boxes;
+    });
+    if (child.how == child_result::ended::could_not_prepare) {
+        GTEST_SKIP() << "no mount can be made here";
+    }
+    ASSERT_EQ(child.how, child_result::ended::ran);
+    const std::string read_only = texts::causes::read_only_file_system;
+    EXPECT_EQ(child.text,
+              std::string("error: ") + texts::executable_write_failed + '\n' +
+                  texts::write_advice::read_only_file_system + '\n' +
+                  failure(texts::steps::open, full("Tarvolo.exe"), read_only) +
+                  "|error: " + texts::map_creation_failed + '\n' +
+                  failure(texts::steps::write, full("Tarvolo chants map.csv"), read_only) + "|");
+    EXPECT_EQ(child.text.find("administrador"), std::string::npos);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
@@ -121,6 +153,9 @@ std::string outcome_in_child(const std::function<outcome()>& operation) {
 TEST(Faults, RunningExecutableIsToldAsInUse) {
     scratch_dir dir;
     std::filesystem::copy_file("/bin/sleep", "Tarvolo.exe");
+    // Long enough to hold a table: bytes after a program's end change nothing
+    // of how it runs.
+    std::filesystem::resize_file("Tarvolo.exe", short_build_size + 1);
     write_file("edit.csv", header + "1,2,x_text.afs\r\n");
     const std::string before = read_file("Tarvolo.exe");
     const pid_t running = fork();
@@ -145,9 +180,9 @@ TEST(Faults, RunningExecutableIsToldAsInUse) {
     if (busy != ETXTBSY) {
         GTEST_SKIP() << "this system lets a running program's file be opened for writing";
     }
-    EXPECT_EQ(told, std::string(texts::executable_write_failed) + '\n' +
-                        texts::write_advice::in_use + '\n' + texts::could_not + texts::steps::open +
-                        " \"" + full("Tarvolo.exe") + "\": " + texts::causes::in_use);
+    EXPECT_EQ(told, std::string(texts::executable_write_failed) + '\n' + texts::could_not +
+                        texts::steps::open + " \"" + full("Tarvolo.exe") +
+                        "\": " + texts::causes::in_use);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }
@@ -162,7 +197,7 @@ TEST(Faults, MissingExecutableIsToldBeforeAFolderThatCannotBeWritten) {
     const std::string gone = (dir.path() / "gone.exe").u8string();
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
-        return message_for(export_map(gone)).text;
+        return message_for(export_map(gone, replace_anyway)).text;
     });
     if (child.how == child_result::ended::could_not_prepare) {
         GTEST_SKIP() << "cannot drop privileges here";
@@ -187,7 +222,7 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
                failure(texts::steps::open, file, texts::causes::not_regular_file);
     };
     const std::string write_error =
-        std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions;
+        std::string(texts::executable_write_failed) + '\n' + texts::write_advice::check_permissions;
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "pipe.csv", import_anyway); }),
               refused(texts::map_reading_failed, full("pipe.csv")));
@@ -202,7 +237,7 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "/dev/zero", import_anyway); }),
               refused(texts::map_reading_failed, "/dev/zero"));
-    EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe"); }),
+    EXPECT_EQ(outcome_in_child([] { return export_map("pipe.exe", replace_anyway); }),
               refused(texts::map_creation_failed, full("pipe.exe")));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));

@@ -1,5 +1,6 @@
 #include "tarvolo/app/import_map.hpp"
 
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -171,30 +172,51 @@ TEST_F(ImportMapBehaviour, AsksForACsvFileFromTheWorkingDirectory) {
     EXPECT_EQ(dialogs.requests[0].filter.pattern, "*.csv");
 }
 
-TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsButUnlabelledIndexes) {
+// An exported map imported back as it is changes nothing, archive indexes
+// that have no label included, and does not even write the executable: its
+// modification time stays.
+TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsByteForByte) {
     const std::uint64_t offset = table_offset_of("game.exe");
     put_entry("game.exe", offset, 10, 4242, 4);
     put_entry("game.exe", offset, 11, 4343, 65535);
+    put_entry("game.exe", offset, 12, 4444, 7);
+    const auto when = std::filesystem::last_write_time("game.exe") - std::chrono::hours(48);
+    std::filesystem::last_write_time("game.exe", when);
     const std::string before = read_file("game.exe");
     recording_dialogs dialogs;
     create_map("game.exe", dialogs);
-    // The two entries whose index had no label are the only ones it changes.
     EXPECT_EQ(run_import_of("game chants map.csv", false),
-              std::vector<std::string>{imported_box(2)});
-    std::string expected = before;
-    expected.replace(offset + 40, 8, std::string("\x92\x10\0\0\xf7\x10\0\0", 8));
-    EXPECT_TRUE(read_file("game.exe") == expected);
+              std::vector<std::string>{imported_box(0)});
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_TRUE(read_file("game.exe") == before);
+    EXPECT_EQ(std::filesystem::last_write_time("game.exe"), when);
 }
 
+// An empty AFS FILE keeps only an index that has no label: on an entry
+// that names an archive it is asked about, and gives archive 0.
+TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
+    put_entry("game.exe", table_offset_of("game.exe"), 10, 4242, 7);
+    EXPECT_EQ(run_import(header + "10,9,\r\n11,9,\r\n"), std::vector<std::string>{imported_box(2)});
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_NE(questions_[0].find(texts::findings::lines({3}, 1)), std::string::npos)
+        << questions_[0];
+    expect_table({{10, {9, 7}}, {11, {9, 0}}});
+}
+
+// The first import with a backup keeps the untouched game a second time,
+// which no later import replaces; the box names both copies.
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
     const std::string told = imported_box(1) + "\n" + std::string(texts::backup_at) +
                              (dir_.path() / "game.bak").u8string();
-    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true), std::vector<std::string>{told});
+    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
+              std::vector<std::string>{told + "\n" + texts::original_at +
+                                       (dir_.path() / "game original.bak").u8string()});
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
     EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true), std::vector<std::string>{told});
     EXPECT_TRUE(read_file("game.bak") == after_first);
+    EXPECT_TRUE(read_file("game original.bak") == before);
     expect_table({{5, {77, 3}}, {6, {78, 3}}});
 }
 
@@ -222,10 +244,12 @@ TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
     expect_table({});
 }
 
+// A backup that fails is told as the backup's failure: the map is not at
+// fault.
 TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
     std::filesystem::create_directory("game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
-              std::vector<std::string>{"error: " + std::string(texts::map_reading_failed) + "\n" +
+              std::vector<std::string>{backup_error_box + "\n" +
                                        failure(texts::steps::replace, full("game.bak"),
                                                texts::causes::not_regular_file)});
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
@@ -241,7 +265,7 @@ TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     import_map("game.bak", true, dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{reading_error_box + "\n" +
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{backup_error_box + "\n" +
                                                       failure(texts::steps::write, full("game.bak"),
                                                               texts::causes::same_file)});
     EXPECT_TRUE(read_file("game.bak") == before);
@@ -365,10 +389,12 @@ TEST_F(ImportQuestion, NoWritesNothingAndSaysNothingMore) {
 }
 
 // Yes: the backup, then the rows as the map reads, up to the row that
-// stops the import; the box says where the backup is.
+// stops the import; the box says where the backup is. The untouched game's
+// copy, kept before, stays as it was.
 TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
     const std::string before = read_file("game.exe");
-    write_file("game.bak", "the original game");
+    write_file("game.bak", "an older backup");
+    write_file("game original.bak", "the original game");
     write_file("edit.csv", surprising);
     recording_dialogs dialogs("edit.csv");
     import_map("game.exe", true, dialogs);
@@ -379,6 +405,7 @@ TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
         '\n' + std::string(texts::backup_at) + (dir_.path() / "game.bak").u8string();
     EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - backup_line.size()), backup_line);
     EXPECT_TRUE(read_file("game.bak") == before);
+    EXPECT_EQ(read_file("game original.bak"), "the original game");
     expect_table({{6, {78, 0}}, {7, {79, 3}}});
 }
 
@@ -389,6 +416,92 @@ TEST_F(ImportQuestion, CleanMapAsksNothing) {
     EXPECT_EQ(run_import_of("edit.csv", false), std::vector<std::string>{imported_box(1)});
     EXPECT_TRUE(questions_.empty());
     expect_table({{5, {77, 3}}});
+}
+
+// The import writes the plan that was asked about, never reading the map
+// again: whatever happens to the files while the question is up.
+class ImportWhileAsked : public ImportFixture, public ::testing::Test {
+  protected:
+    // A map with a surprise (an unknown label), so that it is asked about.
+    ImportWhileAsked() { write_file("edit.csv", header + "1,111,x_text.afs\r\n2,222,X\r\n"); }
+    outcome import_while(const std::function<void()>& meanwhile) {
+        return import_map_file("game.exe", false, "edit.csv", [&](const checked_import&) {
+            meanwhile();
+            return true;
+        });
+    }
+};
+
+TEST_F(ImportWhileAsked, MapSavedAgainIsNotReadAgain) {
+    const outcome ended = import_while(
+        [] { write_file("edit.csv", header + "1,9,0_text.afs\r\n3,9,0_text.afs\r\n"); });
+    EXPECT_EQ(ended.what, result::map_imported);
+    EXPECT_EQ(ended.entries_changed, 2u);
+    expect_table({{1, {111, 3}}, {2, {222, 0}}});
+}
+
+TEST_F(ImportWhileAsked, ExecutableRemovedIsAWriteFailureAndNotMadeAgain) {
+    const outcome ended = import_while([] { std::filesystem::rename("game.exe", "moved.exe"); });
+    EXPECT_EQ(ended.what, result::executable_write_failed);
+    ASSERT_TRUE(ended.failure);
+    EXPECT_EQ(ended.failure->step(), system::file_step::open);
+    EXPECT_EQ(ended.failure->cause(), system::failure_cause::not_found);
+    EXPECT_FALSE(std::filesystem::exists("game.exe")) << "the import must not create it";
+    EXPECT_EQ(entry_of("moved.exe", 1), sample_entry(1));
+}
+
+TEST_F(ImportWhileAsked, ExecutableReplacedIsWrittenAtItsOwnOffset) {
+    const outcome ended = import_while([] {
+        std::filesystem::rename("game.exe", "old.exe");
+        make_executable("game.exe", short_build_size);
+    });
+    EXPECT_EQ(ended.what, result::map_imported);
+    EXPECT_EQ(entry_of("game.exe", 1), (chant_entry{111, 3}));
+    EXPECT_EQ(entry_of("old.exe", 1), sample_entry(1));
+    EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
+}
+
+TEST_F(ImportWhileAsked, ExecutableCutShortIsNeverLengthened) {
+    const outcome ended = import_while([] { std::filesystem::resize_file("game.exe", 5000); });
+    EXPECT_EQ(ended.what, result::table_missing);
+    EXPECT_EQ(std::filesystem::file_size("game.exe"), 5000u);
+}
+
+// A row-number column in front, as spreadsheets and data tools add it: the
+// header says where the columns are, the question says so, and Yes imports
+// them from there.
+TEST_F(ImportQuestion, ColumnsAreReadWhereTheHeaderNamesThem) {
+    write_file("edit.csv",
+               "N\u00ba,Team ID,BIN ID,AFS FILE\r\n1,5,77,x_text.afs\r\n2,6,78,x_sound.afs\r\n");
+    recording_dialogs dialogs("edit.csv");
+    import_map("game.exe", false, dialogs);
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::string>{std::string(texts::findings::intro) + '\n' +
+                                       texts::findings::columns_moved("2, 3 y 4") + '\n' +
+                                       texts::findings::question});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{imported_box(2)});
+    expect_table({{5, {77, 3}}, {6, {78, 2}}});
+}
+
+// A file that is not the game (random bytes, or another build whose table
+// lies elsewhere) is asked about before anything is written.
+TEST_F(ImportQuestion, ExecutableThatIsNotTheGameIsAskedAbout) {
+    for (int t = 0; t < team_count; ++t) {
+        put_entry("game.exe", other_build_offset, t, 1, static_cast<std::uint16_t>(t % 3 ? 9 : 1));
+    }
+    const std::string before = read_file("game.exe");
+    write_file("edit.csv", header + "5,77,x_text.afs\r\n");
+    recording_dialogs dialogs("edit.csv");
+    dialogs.answer = false;
+    EXPECT_EQ(import_map("game.exe", true, dialogs).what, result::import_declined);
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::string>{
+                  std::string(texts::findings::intro) + '\n' +
+                  texts::findings::unlikely_table("game.exe", 147, other_build_offset) +
+                  texts::findings::likely_table_at(short_build_offset) + '\n' +
+                  texts::findings::question});
+    EXPECT_TRUE(read_file("game.exe") == before);
+    EXPECT_FALSE(std::filesystem::exists("game.bak"));
 }
 
 #ifndef _WIN32

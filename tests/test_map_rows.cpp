@@ -51,32 +51,38 @@ std::string diagnostic_of(void (*read)(const csv_row&), const csv_row& r) {
     return "no failure";
 }
 
-void read_numbers(const csv_row& r) {
-    entry_of_row(r, {0, true});
-}
-void read_label(const csv_row& r) {
-    archive_index_of_row(r);
+void read_row(const csv_row& r) {
+    entry_of_row(r);
 }
 
 TEST(MapRow, ReadsFieldsByPositionAndIgnoresExtraOnes) {
-    const csv_row r = row({" 12 ", "\t65535", "x_text.afs", "extra", "fields"});
-    const archive_field archive = archive_index_of_row(r);
-    EXPECT_EQ(archive.index, 3);
-    const map_entry checked = entry_of_row(r, archive);
+    const map_entry checked =
+        entry_of_row(row({" 12 ", "\t65535", "x_text.afs", "extra", "fields"}));
     EXPECT_EQ(checked.team.value(), 12);
-    EXPECT_EQ(checked.entry, (chant_entry{65535, 3}));
-    EXPECT_TRUE(checked.label_exact);
+    EXPECT_EQ(checked.bin_id, 65535);
+    EXPECT_EQ(checked.archive.index, 3);
+    EXPECT_TRUE(checked.archive.exact);
     EXPECT_EQ(checked.line, 7u);
 }
 
+// Where the header names the columns elsewhere, the row is read there.
+TEST(MapRow, ReadsTheColumnsWhereTheHeaderPutsThem) {
+    const map_entry checked = entry_of_row(row({"x_text.afs", "1", "12", "65535"}), {2, 3, 0});
+    EXPECT_EQ(checked.team.value(), 12);
+    EXPECT_EQ(checked.bin_id, 65535);
+    EXPECT_EQ(checked.archive.index, 3);
+    EXPECT_THROW(entry_of_row(row({"x_text.afs", "1", "12"}), {2, 3, 0}), malformed_data);
+}
+
 // A label that is not exactly one of the four stands for archive 0, and the
-// entry says so, for the import's check to ask about it.
+// entry says so, for the import's check to ask about it; an empty one is told
+// apart.
 TEST(MapRow, InexactLabelIsArchiveZeroAndSaysSo) {
     for (const char* label : {"", " x_text.afs", "X_TEXT.AFS", "1234"}) {
-        const csv_row r = row({"5", "111", label});
-        const map_entry checked = entry_of_row(r, archive_index_of_row(r));
-        EXPECT_EQ(checked.entry, (chant_entry{111, 0})) << label;
-        EXPECT_FALSE(checked.label_exact) << label;
+        const map_entry checked = entry_of_row(row({"5", "111", label}));
+        EXPECT_EQ(checked.archive.index, 0) << label;
+        EXPECT_FALSE(checked.archive.exact) << label;
+        EXPECT_EQ(checked.archive.empty, *label == '\0') << label;
     }
 }
 
@@ -96,27 +102,27 @@ TEST_P(MapRowDiagnostic, NamesTheLineTheFieldAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MapRowDiagnostic,
     ::testing::Values(
-        diagnostic_case{"bin_too_big", read_numbers, row({"1", "65536", ""}),
+        diagnostic_case{"bin_too_big", read_row, row({"1", "65536", ""}),
                         "map line 7: BIN ID \"65536\" is outside 0-65535"},
-        diagnostic_case{"bin_negative", read_numbers, row({"1", "-1", ""}),
+        diagnostic_case{"bin_negative", read_row, row({"1", "-1", ""}),
                         "map line 7: BIN ID \"-1\" is outside 0-65535"},
-        diagnostic_case{"team_too_big", read_numbers, row({"221", "1", ""}),
+        diagnostic_case{"team_too_big", read_row, row({"221", "1", ""}),
                         "map line 7: Team ID \"221\" is outside 0-220"},
-        diagnostic_case{"team_negative", read_numbers, row({"-1", "1", ""}),
+        diagnostic_case{"team_negative", read_row, row({"-1", "1", ""}),
                         "map line 7: Team ID \"-1\" is outside 0-220"},
-        diagnostic_case{"team_not_whole", read_numbers, row({"1.5", "1", ""}),
+        diagnostic_case{"team_not_whole", read_row, row({"1.5", "1", ""}),
                         "map line 7: Team ID \"1.5\" is not a whole decimal number"},
-        diagnostic_case{"one_field", read_label, row({"1;2;x_text.afs"}, 2),
+        diagnostic_case{"one_field", read_row, row({"1;2;x_text.afs"}, 2),
                         "map line 2: the row has 1 field, it needs Team ID, BIN ID and AFS FILE"},
-        diagnostic_case{"no_field", read_label, row({}, 3),
+        diagnostic_case{"no_field", read_row, row({}, 3),
                         "map line 3: the row has 0 fields, it needs Team ID, BIN ID and AFS FILE"},
-        diagnostic_case{"two_fields", read_label, row({"1", "2"}, 4),
+        diagnostic_case{"two_fields", read_row, row({"1", "2"}, 4),
                         "map line 4: the row has 2 fields, it needs Team ID, BIN ID and AFS FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapRow, DiagnosticStaysOneShortLine) {
     const std::string text =
-        diagnostic_of(read_numbers, row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));
+        diagnostic_of(read_row, row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));
     EXPECT_EQ(text.find_first_of("\r\n\x1b"), std::string::npos) << text;
     EXPECT_LT(text.size(), 120u);
 }

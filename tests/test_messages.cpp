@@ -30,10 +30,11 @@ outcome created(const char* map) {
     return ended;
 }
 
-outcome imported(std::size_t changed, const char* backup = "") {
+outcome imported(std::size_t changed, const char* backup = "", const char* original = "") {
     outcome ended = ended_as(result::map_imported);
     ended.entries_changed = changed;
-    ended.written = backup;
+    ended.backup = backup;
+    ended.original = original;
     return ended;
 }
 
@@ -44,7 +45,24 @@ outcome stopped(malformed_data row, std::size_t applied, std::size_t left, char 
 }
 
 outcome with_backup(outcome ended) {
-    ended.written = "C:\\Juegos\\Tarvolo.bak";
+    ended.backup = "C:\\Juegos\\Tarvolo.bak";
+    return ended;
+}
+
+outcome created_unlike_the_game(std::optional<std::uint64_t> likely) {
+    outcome ended = created("/home/ana/other chants map.csv");
+    ended.executable = "/home/ana/other.exe";
+    ended.unlikely = unlikely_table{219, 7205160, likely};
+    return ended;
+}
+
+outcome restored(result what, const char* exe, const char* backup) {
+    outcome ended = ended_as(what, operation::restore, exe);
+    ended.written = exe;
+    ended.backup = backup;
+    if (what == result::restore_declined) {
+        ended.sizes = size_mismatch{100, 22793412};
+    }
     return ended;
 }
 
@@ -68,8 +86,23 @@ TEST_P(Messages, TellEachOutcomeInItsOwnWords) {
     EXPECT_EQ(told.text, GetParam().text);
 }
 
+// Administrators and file properties are Windows' own: elsewhere the
+// remedies speak of permissions and of the file system.
+#ifdef _WIN32
 const std::string write_error =
     "Error al escribir en Tarvolo.exe\nejecute como administrador o revise los permisos\n";
+const std::string read_only_write_error =
+    "Error al escribir en Tarvolo.exe\nquite a Tarvolo.exe el atributo de solo lectura (en sus "
+    "Propiedades) e int\u00e9ntelo de nuevo\nno se pudo abrir \"juego.exe\": el archivo es de "
+    "solo lectura";
+const std::string read_only_cause = "el archivo es de solo lectura";
+#else
+const std::string write_error = "Error al escribir en Tarvolo.exe\nrevise los permisos\n";
+const std::string read_only_write_error =
+    "Error al escribir en Tarvolo.exe\ncopie el juego a una carpeta en la que pueda "
+    "escribir\nno se pudo abrir \"juego.exe\": el sistema de archivos es de solo lectura";
+const std::string read_only_cause = "el sistema de archivos es de solo lectura";
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Messages,
@@ -84,6 +117,42 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::information,
                      "Mapa importado\nCambiaron 221 entradas\nCopia de seguridad: "
                      "C:\\Juegos\\Tarvolo.bak"},
+        message_case{"imported_with_the_first_backup",
+                     imported(3, "C:\\Juegos\\Tarvolo.bak", "C:\\Juegos\\Tarvolo original.bak"),
+                     kind::information,
+                     "Mapa importado\nCambiaron 3 entradas\nCopia de seguridad: "
+                     "C:\\Juegos\\Tarvolo.bak\nCopia del original, que no se reemplaza nunca: "
+                     "C:\\Juegos\\Tarvolo original.bak"},
+        message_case{"created_unlike_the_game", created_unlike_the_game(std::nullopt),
+                     kind::information,
+                     "Mapa generado\n/home/ana/other chants map.csv\nother.exe no parece el "
+                     "ejecutable del juego: 219 de las 221 entradas de su tabla (en 7205160) "
+                     "tienen un \u00edndice de archivo sin etiqueta."},
+        message_case{"created_of_another_build", created_unlike_the_game(7196376),
+                     kind::information,
+                     "Mapa generado\n/home/ana/other chants map.csv\nother.exe no parece el "
+                     "ejecutable del juego: 219 de las 221 entradas de su tabla (en 7205160) "
+                     "tienen un \u00edndice de archivo sin etiqueta. En 7196376 s\u00ed hay una "
+                     "tabla que lo parece: puede ser otra versi\u00f3n del juego."},
+        message_case{"restored",
+                     restored(result::executable_restored, "/juegos/Tarvolo.exe",
+                              "/home/ana/Tarvolo original.bak"),
+                     kind::information,
+                     "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
+                     "/home/ana/Tarvolo original.bak"},
+        message_case{
+            "restore_of_another_size",
+            restored(result::restore_declined, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
+            kind::error,
+            "\u00ab/home/ana/Tarvolo.bak\u00bb tiene 100 bytes y "
+            "\u00ab/juegos/Tarvolo.exe\u00bb tiene 22793412: no parece una copia de ese "
+            "ejecutable."},
+        message_case{
+            "restore_of_the_executable_itself",
+            restored(result::backup_is_executable, "/juegos/Tarvolo.exe", "/juegos/Tarvolo.exe"),
+            kind::error,
+            "Error al restaurar el ejecutable\nno se pudo leer \"/juegos/Tarvolo.exe\": "
+            "es el propio ejecutable"},
         message_case{"nothing_selected", ended_as(result::no_executable_selected),
                      kind::information, "Seleccione primero el ejecutable de Tarvolo"},
         message_case{"cancelled", ended_as(result::cancelled), kind::none, ""},
@@ -103,17 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"write_failed_read_only",
                      failed(result::executable_write_failed, file_step::open, "juego.exe",
                             failure_cause::read_only),
-                     kind::error,
-                     "Error al escribir en Tarvolo.exe\nquite a Tarvolo.exe el atributo de solo "
-                     "lectura (en sus Propiedades) e int\u00e9ntelo de nuevo\nno se pudo abrir "
-                     "\"juego.exe\": el archivo es de solo lectura"},
+                     kind::error, read_only_write_error},
+        // The remedy is the cause's own, told once.
         message_case{"write_failed_game_running",
                      failed(result::executable_write_failed, file_step::open, "juego.exe",
                             failure_cause::in_use),
                      kind::error,
-                     "Error al escribir en Tarvolo.exe\ncierre el juego e int\u00e9ntelo de "
-                     "nuevo\nno se pudo abrir \"juego.exe\": el archivo est\u00e1 en uso por otro "
-                     "programa (cierre el juego e int\u00e9ntelo de nuevo)"},
+                     "Error al escribir en Tarvolo.exe\nno se pudo abrir \"juego.exe\": el "
+                     "archivo est\u00e1 en uso por otro programa (cierre el juego e "
+                     "int\u00e9ntelo de nuevo)"},
         message_case{"write_failed_missing",
                      failed(result::executable_write_failed, file_step::open, "juego.exe",
                             failure_cause::not_found),
@@ -130,29 +197,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error al generar mapa\nno se pudo sustituir \"C:\\Juegos\\Tarvolo chants "
                      "map.CSV\": el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la "
                      "hoja de c\u00e1lculo e int\u00e9ntelo de nuevo)"},
-        message_case{"backup_held_open",
-                     failed(result::map_reading_failed, file_step::replace, "Tarvolo.bak",
-                            failure_cause::in_use),
-                     kind::error,
-                     "Error al leer mapa\nno se pudo sustituir \"Tarvolo.bak\": el archivo "
-                     "est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de "
-                     "nuevo)"},
+        message_case{
+            "backup_held_open",
+            failed(result::backup_failed, file_step::replace, "Tarvolo.bak", failure_cause::in_use),
+            kind::error,
+            "Error al hacer la copia de seguridad\nno se pudo sustituir \"Tarvolo.bak\": el "
+            "archivo "
+            "est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de "
+            "nuevo)"},
         message_case{"write_failed_denied",
                      failed(result::executable_write_failed, file_step::write, "Tarvolo.exe",
                             failure_cause::access_denied),
                      kind::error,
                      write_error + "no se pudo escribir \"Tarvolo.exe\": acceso denegado"},
         message_case{"backup_disk_full",
-                     failed(result::map_reading_failed, file_step::flush, "Tarvolo.bak.tmp",
+                     failed(result::backup_failed, file_step::flush, "Tarvolo.bak",
                             failure_cause::disk_full),
                      kind::error,
-                     "Error al leer mapa\nno se pudo guardar en el disco \"Tarvolo.bak.tmp\": el "
-                     "disco est\u00e1 lleno"},
+                     "Error al hacer la copia de seguridad\nno se pudo guardar en el disco "
+                     "\"Tarvolo.bak\": el disco est\u00e1 lleno"},
         message_case{"backup_gone",
-                     failed(result::map_reading_failed, file_step::replace, "Tarvolo.bak",
+                     failed(result::backup_failed, file_step::replace, "Tarvolo.bak",
                             failure_cause::not_found),
                      kind::error,
-                     "Error al leer mapa\nno se pudo sustituir \"Tarvolo.bak\": el archivo o la "
+                     "Error al hacer la copia de seguridad\nno se pudo sustituir \"Tarvolo.bak\": "
+                     "el archivo o la "
                      "carpeta no existe"},
         message_case{"remove_failed",
                      failed(result::map_creation_failed, file_step::remove, "mapa.csv.tmp",
@@ -169,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                      failed(result::map_creation_failed, file_step::make_folder, "Documentos",
                             failure_cause::read_only, operation::export_map),
                      kind::error,
-                     "Error al generar mapa\nno se pudo crear la carpeta \"Documentos\": el "
-                     "archivo es de solo lectura"},
+                     "Error al generar mapa\nno se pudo crear la carpeta \"Documentos\": " +
+                         read_only_cause},
         message_case{"close_of_a_folder",
                      failed(result::map_reading_failed, file_step::close, "mapas",
                             failure_cause::not_regular_file),
@@ -180,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
             "backup_is_the_executable",
             ended_as(result::backup_is_executable, operation::import_map, "/juegos/Tarvolo.exe"),
             kind::error,
-            "Error al leer mapa\nno se pudo escribir \"" + testing::full("Tarvolo.bak") +
-                "\": es el propio ejecutable"},
+            "Error al hacer la copia de seguridad\nno se pudo escribir \"" +
+                testing::full("Tarvolo.bak") + "\": es el propio ejecutable"},
         message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
                      "Error al escribir en Tarvolo.exe\n"
                      "el archivo es demasiado corto para contener la tabla de canticos"},
@@ -279,16 +348,16 @@ TEST(ChangeLine, ShowsBothEntriesWithTheirArchives) {
 // The question before a map with surprises is imported: what was found,
 // each kind on its line with its first lines and how many in all, and what
 // importing anyway would do.
-import_preview checked(std::vector<std::size_t> label_lines, bool header_unnamed,
+checked_import checked(std::vector<std::size_t> label_lines, bool header_unnamed,
                        std::optional<import_stop> stop = std::nullopt) {
-    import_preview preview{
+    checked_import preview{
         ended_as(stop ? result::import_stopped : result::preview_complete, operation::import_map),
-        {},
         {}};
-    preview.ended.stop = std::move(stop);
-    preview.findings.header_unnamed = header_unnamed;
+    preview.ended.stop = stop;
+    preview.plan.stop = std::move(stop);
+    preview.plan.findings.header_unnamed = header_unnamed;
     for (std::size_t line : label_lines) {
-        preview.findings.inexact_labels.add(line);
+        preview.plan.findings.inexact_labels.add(line);
     }
     return preview;
 }
@@ -313,6 +382,32 @@ TEST(Question, SaysWhatWasFoundAndWhatImportingWouldDo) {
               "fuera de 0-65535. Se aplicar\u00e1n las 49 filas anteriores; esa fila y las 171 "
               "siguientes no se aplicar\u00e1n.\n"
               "\u00bfImportar igualmente?");
+}
+
+// Columns read where the header names them, and an executable that does not
+// look like the game, are said in plain words, first the executable.
+TEST(Question, SaysWhereTheColumnsAreReadAndWhatTheExecutableIs) {
+    checked_import found = checked({}, false);
+    found.ended.executable = "/juegos/Tarvolo.exe";
+    found.plan.findings.columns_moved = map_columns{1, 2, 3};
+    found.plan.findings.unlikely = unlikely_table{23, 7205160, std::nullopt};
+    EXPECT_EQ(findings_lines(found),
+              (std::vector<std::string>{
+                  "Tarvolo.exe no parece el ejecutable del juego: 23 de las 221 entradas de su "
+                  "tabla (en 7205160) tienen un \u00edndice de archivo sin etiqueta.",
+                  "La cabecera pone Team ID, BIN ID y AFS FILE en las columnas 2, 3 y 4: se "
+                  "leer\u00e1n de ah\u00ed."}));
+}
+
+// The command-line tool has no button to press.
+TEST(WriteAdvice, NamesAButtonOnlyInAWindow) {
+    const outcome missing = failed(result::executable_write_failed, file_step::open, "juego.exe",
+                                   failure_cause::not_found);
+    EXPECT_NE(message_for(missing, audience::window).text.find(texts::select_exe_button),
+              std::string::npos);
+    EXPECT_EQ(message_for(missing, audience::command_line).text,
+              "Error al escribir en Tarvolo.exe\ncompruebe el nombre del ejecutable\nno se pudo "
+              "abrir \"juego.exe\": el archivo o la carpeta no existe");
 }
 
 TEST(Question, NamesTheFirstFiveLinesAndCountsTheRest) {

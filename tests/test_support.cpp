@@ -18,7 +18,11 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #endif
+
+#include "tarvolo/table/executable.hpp"
 
 namespace tarvolo::testing {
 
@@ -85,17 +89,15 @@ chant_entry sample_entry(int team_id) {
 }
 
 std::uint64_t table_offset_of(const std::filesystem::path& exe) {
-    return locate_table(system::file::open_existing(exe, system::file::access::read)).offset;
+    return executable::open(exe, executable::access::read).location().offset;
 }
 
 chant_table table_of(const std::filesystem::path& exe) {
-    const system::file file = system::file::open_existing(exe, system::file::access::read);
-    return read_table(file, locate_table(file));
+    return executable::open(exe, executable::access::read).read_table();
 }
 
 chant_entry entry_of(const std::filesystem::path& exe, int team_id) {
-    const system::file file = system::file::open_existing(exe, system::file::access::read);
-    return read_entry(file, locate_table(file), team(team_id));
+    return table_of(exe)[static_cast<std::size_t>(team_id)];
 }
 
 std::string bytes_at(const std::filesystem::path& file, std::uint64_t pos, std::size_t count) {
@@ -164,6 +166,21 @@ bool limit_file_size(std::uint64_t bytes) {
 
 bool become_unprivileged() {
     return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+bool mount_here_read_only() {
+#ifdef __linux__
+    // A mount namespace of the child's own: the read-only mount goes with it.
+    std::error_code unknown;
+    const std::filesystem::path here = std::filesystem::current_path(unknown);
+    return !unknown && unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(here.c_str(), here.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, here.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0 &&
+           chdir(here.c_str()) == 0;  // into the mount, from the folder beneath it
+#else
+    return false;
+#endif
 }
 
 bool refuse_kernel_copy(int error) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvolo/app/create_map.hpp"
 #include "tarvolo/app/import_map.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
@@ -20,9 +21,15 @@ namespace tarvolo::testing {
 // letter for letter, in test_messages.cpp.
 inline const std::string header = header_line();
 // The write error with the advice for access denied (and causes that have
-// none of their own).
+// none of their own): administrator rights on Windows, permissions
+// elsewhere.
 inline const std::string write_error_box = std::string("error: ") + texts::executable_write_failed +
-                                           '\n' + texts::write_advice::permissions;
+                                           '\n' +
+#ifdef _WIN32
+                                           texts::write_advice::permissions;
+#else
+                                           texts::write_advice::check_permissions;
+#endif
 // A failure line: no se pudo <step> "<file>": <cause>.
 inline std::string failure(const char* step, const std::string& file, const std::string& cause) {
     return std::string(texts::could_not) + step + " \"" + file + "\": " + cause;
@@ -42,13 +49,28 @@ inline std::string full(const std::filesystem::path& name) {
     return (std::filesystem::current_path() / name).u8string();
 }
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
+inline const std::string backup_error_box = std::string("error: ") + texts::backup_failed;
+// The lines an import's box adds after a backup in the working directory:
+// where the backup is, and, after the first one there, where the untouched
+// game's copy is.
+inline std::string backup_lines(const std::string& stem, bool first = true) {
+    std::string lines = '\n' + std::string(texts::backup_at) + full(stem + ".bak");
+    if (first) {
+        lines += '\n' + std::string(texts::original_at) + full(stem + " original.bak");
+    }
+    return lines;
+}
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {
     return "info: " + imported_text(changed);
 }
 
 // For import_map_file: a map that holds surprises is imported as it reads.
-inline bool import_anyway(const import_preview&) {
+// For export_map: a map that holds edits is replaced.
+inline bool replace_anyway(const map_edits&) {
+    return true;
+}
+inline bool import_anyway(const checked_import&) {
     return true;
 }
 
@@ -157,6 +179,9 @@ child_result run_in_child(const std::function<bool()>& prepare,
 // the process becomes an unprivileged user.
 bool limit_file_size(std::uint64_t bytes);
 bool become_unprivileged();
+// For `prepare`: the working directory becomes a read-only mount, as a disc
+// or a file system mounted read-only is. False where mounts cannot be made.
+bool mount_here_read_only();
 // For `prepare`: the kernel refuses to copy between files (copy_file_range
 // fails with `error`), as it does between two file systems, so a copy takes
 // the buffered way. False where the filter cannot be installed.

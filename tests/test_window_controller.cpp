@@ -57,9 +57,7 @@ TEST(WindowController, ImportReadsTheBackupChoiceWhenItRuns) {
     const std::string before = read_file("Tarvolo.exe");
     controller.set_backup_check(1);
     controller.import_map();
-    EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{imported_box(1) + "\n" + std::string(texts::backup_at) +
-                                       (dir.path() / "Tarvolo.bak").u8string()});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{imported_box(1) + backup_lines("Tarvolo")});
     EXPECT_TRUE(read_file("Tarvolo.bak") == before);
 }
 

@@ -52,7 +52,8 @@ TEST(SettleInWorkFolder, MakesAndEntersThePlayersFolder) {
     const std::filesystem::path mine = dir.path() / "Documentos" / "Tarvolo Chants Tool";
     EXPECT_EQ(settle_in_work_folder(true, mine), mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
-    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe").what, result::map_created);
+    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
+              result::map_created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     std::filesystem::current_path(dir.path());
 }

@@ -43,6 +43,9 @@ int main() {
         {"close", texts::steps::close},
         {"import_stopped", before_the_number(texts::import_stopped_at(7))},
         {"findings_intro", texts::findings::intro},
+        {"executable_restored", texts::executable_restored},
+        {"map_kept", texts::map_kept},
+        {"no_entry_changed", texts::entries_changed(0)},
     };
     std::cout << '{';
     const char* separator = "";

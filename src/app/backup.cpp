@@ -1,31 +1,46 @@
 #include "tarvolo/app/backup.hpp"
 
 #include "tarvolo/system/durable_replace.hpp"
-#include "tarvolo/system/file.hpp"
-#include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo {
 
-std::filesystem::path backup_file_name(const std::filesystem::path& exe) {
+namespace {
+
+std::filesystem::path stem_and(const std::filesystem::path& exe, const char* ending) {
     std::filesystem::path name = exe.stem();
-    name += ".bak";
+    name += ending;
     return name;
 }
 
-std::filesystem::path make_backup(const std::filesystem::path& exe) {
-    const std::filesystem::path backup = backup_file_name(exe);
-    const system::file source = system::file::open_existing(exe, system::file::access::read);
-    if (system::same_file(exe, backup)) {
-        throw backup_is_the_executable();
+std::function<void(system::file&)> copy_of(const system::file& exe) {
+    return [&exe](system::file& copy) {
+        system::copy_contents(exe, copy);
+        system::copy_attributes(exe, copy);
+    };
+}
+
+}  // namespace
+
+std::filesystem::path backup_file_name(const std::filesystem::path& exe) {
+    return stem_and(exe, ".bak");
+}
+
+std::filesystem::path original_file_name(const std::filesystem::path& exe) {
+    return stem_and(exe, " original.bak");
+}
+
+std::optional<backup_copies> make_backup(const system::file& exe) {
+    backup_copies made{backup_file_name(exe.path()), {}};
+    if (system::same_file(exe.path(), made.backup)) {
+        return std::nullopt;
     }
-    system::replace_durably(
-        backup,
-        [&source](system::file& copy) {
-            system::copy_contents(source, copy);
-            system::copy_attributes(source, copy);
-        },
-        exe);
-    return backup;
+    system::replace_durably(made.backup, copy_of(exe), exe.path());
+    const std::filesystem::path original = original_file_name(exe.path());
+    if (!system::name_taken(original) &&
+        system::create_durably(original, copy_of(exe), exe.path())) {
+        made.original = original;
+    }
+    return made;
 }
 
 }  // namespace tarvolo

@@ -1,6 +1,7 @@
 #include "tarvolo/app/messages.hpp"
 
 #include "tarvolo/app/backup.hpp"
+#include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/map/archive_labels.hpp"
 #include "tarvolo/system/full_path.hpp"
@@ -11,6 +12,15 @@ namespace {
 
 using system::failure_cause;
 using system::file_step;
+
+// Windows has administrators and file properties; a read-only file there is
+// one flag away. Elsewhere read-only is said of the file system, a file the
+// user may not write is a matter of permissions.
+#ifdef _WIN32
+constexpr bool on_windows = true;
+#else
+constexpr bool on_windows = false;
+#endif
 
 const char* step_text(file_step step) {
     switch (step) {
@@ -54,7 +64,7 @@ std::string cause_text(const system::io_failure& failure, const std::filesystem:
         case failure_cause::in_use:
             return in_use_text(failure, exe);
         case failure_cause::read_only:
-            return texts::causes::read_only;
+            return on_windows ? texts::causes::read_only : texts::causes::read_only_file_system;
         case failure_cause::access_denied:
             return texts::causes::access_denied;
         case failure_cause::not_found:
@@ -71,17 +81,27 @@ std::string cause_text(const system::io_failure& failure, const std::filesystem:
     return failure.system_message();
 }
 
-const char* write_advice(const std::optional<system::io_failure>& failure) {
+// The line that says what fixes a failure to write the executable; none
+// where the cause's own line says it already.
+const char* write_advice(const std::optional<system::io_failure>& failure, audience reader) {
     switch (failure ? failure->cause() : failure_cause::access_denied) {
         case failure_cause::in_use:
-            return texts::write_advice::in_use;
+            return nullptr;
         case failure_cause::read_only:
-            return texts::write_advice::read_only;
+            return on_windows ? texts::write_advice::read_only
+                              : texts::write_advice::read_only_file_system;
         case failure_cause::not_found:
-            return texts::write_advice::not_found;
+            return reader == audience::window ? texts::write_advice::not_found
+                                              : texts::write_advice::check_the_name;
         default:
-            return texts::write_advice::permissions;
+            return on_windows ? texts::write_advice::permissions
+                              : texts::write_advice::check_permissions;
     }
+}
+
+std::string write_failed_text(const outcome& ended, audience reader) {
+    const char* advice = write_advice(ended.failure, reader);
+    return std::string(texts::executable_write_failed) + (advice ? '\n' + std::string(advice) : "");
 }
 
 // no se pudo <step> "<file>": <cause>
@@ -142,6 +162,43 @@ std::string stop_finding(const import_stop& stop) {
            texts::findings::rows_below(stop.rows_left);
 }
 
+std::string columns_text(const map_columns& at) {
+    return std::to_string(at.team + 1) + ", " + std::to_string(at.bin_id + 1) + " y " +
+           std::to_string(at.label + 1);
+}
+
+std::string unlikely_text(const std::filesystem::path& exe, const unlikely_table& doubt) {
+    std::string text = texts::findings::unlikely_table(exe.filename().u8string(),
+                                                       doubt.entries_without_archive, doubt.offset);
+    if (doubt.likely_offset) {
+        text += texts::findings::likely_table_at(*doubt.likely_offset);
+    }
+    return text;
+}
+
+std::string created_text(const outcome& ended) {
+    std::string text = std::string(texts::map_created) + '\n' + ended.written.u8string();
+    if (ended.unlikely) {
+        text += '\n' + unlikely_text(ended.executable, *ended.unlikely);
+    }
+    return text;
+}
+
+std::string restored_text(const outcome& ended) {
+    return std::string(texts::executable_restored) + '\n' + ended.written.u8string() + '\n' +
+           texts::restored_from + ended.backup.u8string();
+}
+
+// The backup is the file written in an import, the one read in a restore.
+std::string same_file_text(const outcome& ended) {
+    const bool restore = ended.done == operation::restore;
+    const std::filesystem::path backup =
+        restore ? ended.backup : system::full_path(backup_file_name(ended.executable));
+    return std::string(restore ? texts::restore_failed : texts::backup_failed) + '\n' +
+           could_not_line(restore ? texts::steps::read : texts::steps::write, backup,
+                          texts::causes::same_file);
+}
+
 std::string table_missing_text(const outcome& ended) {
     if (ended.done == operation::preview) {
         return texts::executable_reading_failed(ended.executable.filename().u8string()) + '\n' +
@@ -150,17 +207,19 @@ std::string table_missing_text(const outcome& ended) {
     return texts::executable_too_short;
 }
 
-message box_for(const outcome& ended) {
+message box_for(const outcome& ended, audience reader) {
     using kind = message::kind;
     switch (ended.what) {
         case result::map_created:
-            return {kind::information,
-                    std::string(texts::map_created) + '\n' + ended.written.u8string()};
+            return {kind::information, created_text(ended)};
         case result::map_imported:
             return {kind::information, imported_text(ended)};
+        case result::executable_restored:
+            return {kind::information, restored_text(ended)};
         case result::preview_complete:
         case result::cancelled:
         case result::import_declined:
+        case result::export_declined:
             return {kind::none, ""};
         case result::no_executable_selected:
             return {kind::information, texts::select_executable_first};
@@ -168,22 +227,25 @@ message box_for(const outcome& ended) {
             return {kind::error, texts::map_creation_failed};
         case result::map_reading_failed:
             return {kind::error, texts::map_reading_failed};
+        case result::backup_failed:
+            return {kind::error, texts::backup_failed};
         case result::executable_write_failed:
-            return {kind::error, std::string(texts::executable_write_failed) + '\n' +
-                                     write_advice(ended.failure)};
+            return {kind::error, write_failed_text(ended, reader)};
         case result::executable_unreadable:
             return {kind::error,
                     texts::executable_reading_failed(ended.executable.filename().u8string())};
+        case result::restore_failed:
+            return {kind::error, texts::restore_failed};
+        case result::restore_declined:
+            return {kind::error,
+                    texts::backup_size_differs(ended.backup.u8string(), ended.sizes->backup,
+                                               ended.written.u8string(), ended.sizes->executable)};
         case result::table_missing:
             return {kind::error, table_missing_text(ended)};
         case result::import_stopped:
             return {kind::error, stopped_text(*ended.stop)};
         case result::backup_is_executable:
-            return {kind::error,
-                    std::string(texts::map_reading_failed) + '\n' +
-                        could_not_line(texts::steps::write,
-                                       system::full_path(backup_file_name(ended.executable)),
-                                       texts::causes::same_file)};
+            return {kind::error, same_file_text(ended)};
     }
     return {kind::none, ""};
 }
@@ -194,22 +256,31 @@ std::string failure_line(const system::io_failure& failure, const std::filesyste
     return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, exe));
 }
 
-message message_for(const outcome& ended) {
-    message told = box_for(ended);
+message message_for(const outcome& ended, audience reader) {
+    message told = box_for(ended, reader);
     if (ended.failure) {
         told.text += '\n' + failure_line(*ended.failure, ended.executable);
     }
-    if (ended.done == operation::import_map && !ended.written.empty()) {
-        told.text += '\n' + std::string(texts::backup_at) + ended.written.u8string();
+    if (ended.done == operation::import_map && !ended.backup.empty()) {
+        told.text += '\n' + std::string(texts::backup_at) + ended.backup.u8string();
+    }
+    if (!ended.original.empty()) {
+        told.text += '\n' + std::string(texts::original_at) + ended.original.u8string();
     }
     return told;
 }
 
-std::vector<std::string> findings_lines(const import_preview& checked) {
+std::vector<std::string> findings_lines(const checked_import& checked) {
     std::vector<std::string> lines;
-    const map_findings& found = checked.findings;
+    const map_findings& found = checked.plan.findings;
+    if (found.unlikely) {
+        lines.push_back(unlikely_text(checked.ended.executable, *found.unlikely));
+    }
     if (found.header_unnamed) {
         lines.emplace_back(texts::findings::header_unnamed);
+    }
+    if (found.columns_moved) {
+        lines.push_back(texts::findings::columns_moved(columns_text(*found.columns_moved)));
     }
     if (!found.inexact_labels.empty()) {
         const line_list& at = found.inexact_labels;
@@ -217,8 +288,8 @@ std::vector<std::string> findings_lines(const import_preview& checked) {
             texts::findings::lines(at.first(), at.count()), at.count(), known_labels(),
             std::string(archive_label(0))));
     }
-    if (checked.ended.stop) {
-        lines.push_back(stop_finding(*checked.ended.stop));
+    if (checked.plan.stop) {
+        lines.push_back(stop_finding(*checked.plan.stop));
     }
     return lines;
 }
@@ -228,7 +299,18 @@ std::string change_line(const entry_change& change) {
            " -> " + entry_text(change.after);
 }
 
-std::string question_for(const import_preview& checked) {
+std::string edits_line(const map_edits& edits, const std::filesystem::path& exe) {
+    return texts::map_has_edits(
+        edits.map.u8string(),
+        texts::findings::line_numbers(edits.lines.first(), edits.lines.count()),
+        exe.filename().u8string());
+}
+
+std::string replace_question(const map_edits& edits, const std::filesystem::path& exe) {
+    return edits_line(edits, exe) + ' ' + texts::replace_map(exe.filename().u8string());
+}
+
+std::string question_for(const checked_import& checked) {
     std::string text = texts::findings::intro;
     for (const std::string& line : findings_lines(checked)) {
         text += '\n' + line;

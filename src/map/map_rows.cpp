@@ -1,5 +1,6 @@
 #include "tarvolo/map/map_rows.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -9,22 +10,6 @@
 namespace tarvolo {
 
 namespace {
-
-constexpr std::size_t fields_used = 3;
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // A field as it may stand in a one-line diagnostic: control bytes escaped,
 // and cut short when long.
@@ -48,16 +33,17 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
-const std::string& field_of(const csv_row& row, std::size_t index) {
-    if (row.fields.size() < fields_used) {
+const std::string& field_of(const csv_row& row, std::size_t index, const map_columns& columns) {
+    if (row.fields.size() < columns.needed()) {
         throw malformed_data(row.line, malformed_data::problem::too_few_fields,
                              static_cast<long long>(row.fields.size()));
     }
     return row.fields[index];
 }
 
-long long whole_number(const csv_row& row, std::size_t index, const char* name) {
-    const std::string& text = field_of(row, index);
+long long whole_number(const csv_row& row, std::size_t index, const map_columns& columns,
+                       const char* name) {
+    const std::string& text = field_of(row, index, columns);
     const std::optional<long long> value = parse_whole_number(text);
     if (!value) {
         throw malformed_data(row.line, malformed_data::problem::not_a_number, 0, name,
@@ -72,10 +58,23 @@ long long whole_number(const csv_row& row, std::size_t index, const char* name) 
                          printable(row.fields[index]));
 }
 
+archive_field archive_of(const std::string& label) {
+    const std::optional<std::uint16_t> exact = exact_archive_index(label);
+    return {exact.value_or(0), exact.has_value(), label.empty()};
+}
+
 }  // namespace
 
+std::string_view without_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::optional<long long> parse_whole_number(std::string_view text) {
-    text = trim_blanks(text);
+    text = without_blanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -100,21 +99,22 @@ std::optional<long long> parse_whole_number(std::string_view text) {
     return negative ? -value : value;
 }
 
-archive_field archive_index_of_row(const csv_row& row) {
-    const std::optional<std::uint16_t> exact = exact_archive_index(field_of(row, 2));
-    return {exact.value_or(0), exact.has_value()};
+std::size_t map_columns::needed() const {
+    return std::max({team, bin_id, label}) + 1;
 }
 
-map_entry entry_of_row(const csv_row& row, archive_field archive) {
-    const std::optional<team_id> team = team_id::from(whole_number(row, 0, "Team ID"));
+map_entry entry_of_row(const csv_row& row, const map_columns& columns) {
+    const std::optional<team_id> team =
+        team_id::from(whole_number(row, columns.team, columns, "Team ID"));
     if (!team) {
-        throw_out_of_range(row, 0, "Team ID", last_team_id);
+        throw_out_of_range(row, columns.team, "Team ID", last_team_id);
     }
-    const long long bin_id = whole_number(row, 1, "BIN ID");
+    const long long bin_id = whole_number(row, columns.bin_id, columns, "BIN ID");
     if (bin_id < 0 || bin_id > 0xFFFF) {
-        throw_out_of_range(row, 1, "BIN ID", 0xFFFF);
+        throw_out_of_range(row, columns.bin_id, "BIN ID", 0xFFFF);
     }
-    return {*team, {static_cast<std::uint16_t>(bin_id), archive.index}, archive.exact, row.line};
+    return {*team, static_cast<std::uint16_t>(bin_id), archive_of(row.fields[columns.label]),
+            row.line};
 }
 
 void throw_empty_map() {

@@ -2,18 +2,28 @@
 
 namespace tarvolo::system {
 
-void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
-                     const std::filesystem::path& attributes_of) {
+namespace {
+
+enum class when_present { replace, keep };
+
+bool write_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                   const std::filesystem::path& attributes_of, when_present existing) {
     std::filesystem::path partial = target;
     partial += ".tmp";
-    remove_file(partial);
     try {
+        remove_file(partial);
         file written = file::create_new(partial);
         fill(written);
         written.sync();
         written.close();
-        replace_file(partial, target, attributes_of);
+        bool placed = true;
+        if (existing == when_present::replace) {
+            replace_file(partial, target, attributes_of);
+        } else if (!(placed = place_new_file(partial, target, attributes_of))) {
+            remove_file(partial);
+        }
         sync_folder(target.parent_path());
+        return placed;
     } catch (const io_failure& failed) {
         try {
             remove_file(partial);
@@ -25,9 +35,24 @@ void replace_durably(const std::filesystem::path& target, const std::function<vo
         }
         // The temporary file is the tool's own affair: the user knows the
         // file it was to become, which could not be written.
-        const file_step step = failed.step() == file_step::open ? file_step::write : failed.step();
+        const file_step step =
+            failed.step() == file_step::open || failed.step() == file_step::remove
+                ? file_step::write
+                : failed.step();
         throw io_failure(step, target, failed.cause(), failed.system_message());
     }
+}
+
+}  // namespace
+
+void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                     const std::filesystem::path& attributes_of) {
+    write_durably(target, fill, attributes_of, when_present::replace);
+}
+
+bool create_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                    const std::filesystem::path& attributes_of) {
+    return write_durably(target, fill, attributes_of, when_present::keep);
 }
 
 }  // namespace tarvolo::system

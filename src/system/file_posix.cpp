@@ -200,11 +200,57 @@ void copy_attributes(const file& from, file& to) {
     }
 }
 
+void copy_permissions(const file& from, file& to) {
+    struct stat info {};
+    if (::fstat(descriptor(from.handle_), &info) != 0) {
+        fail(file_step::examine, from.path(), errno);
+    }
+    if (::fchmod(descriptor(to.handle_), info.st_mode & 07777) != 0) {
+        fail(file_step::write, to.path(), errno);
+    }
+}
+
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   const std::filesystem::path&) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         fail(file_step::replace, to, errno);
     }
+}
+
+bool place_new_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                    const std::filesystem::path&) {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        fail(file_step::replace, to, errno);
+    }
+#endif
+    // Where the file system cannot rename without replacing: a second name,
+    // which is never given over an existing one, then the first one goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        fail(file_step::replace, to, errno);
+    }
+    remove_file(from);
+    return true;
+}
+
+bool name_taken(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    if (errno != ENOENT) {
+        fail(file_step::examine, path, errno);
+    }
+    return false;
 }
 
 void remove_file(const std::filesystem::path& path) {

@@ -218,6 +218,31 @@ void copy_attributes(const file& from, file& to) {
     }
 }
 
+void copy_permissions(const file&, file&) {
+    // Windows keeps no permissions apart from the attributes that
+    // replace_file carries.
+}
+
+namespace {
+
+// `to` takes the read-only, hidden and archive flags of `attributes_of`.
+void take_attributes(const std::filesystem::path& to, const std::filesystem::path& attributes_of) {
+    if (attributes_of.empty()) {
+        return;
+    }
+    const DWORD attributes = GetFileAttributesW(attributes_of.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        fail(file_step::examine, attributes_of);
+    }
+    constexpr DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    if (!SetFileAttributesW(to.c_str(),
+                            (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL)) {
+        fail(file_step::write, to);
+    }
+}
+
+}  // namespace
+
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   const std::filesystem::path& attributes_of) {
     // A read-only file in the way is the tool's own older copy: its flag
@@ -232,18 +257,31 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
         fail(file_step::replace, to,
              error == ERROR_ACCESS_DENIED && held_open(to) ? ERROR_SHARING_VIOLATION : error);
     }
-    if (!attributes_of.empty()) {
-        const DWORD attributes = GetFileAttributesW(attributes_of.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            fail(file_step::examine, attributes_of);
+    take_attributes(to, attributes_of);
+}
+
+bool place_new_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                    const std::filesystem::path& attributes_of) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return false;
         }
-        constexpr DWORD kept =
-            FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
-        if (!SetFileAttributesW(to.c_str(),
-                                (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL)) {
-            fail(file_step::write, to);
-        }
+        fail(file_step::replace, to, error);
     }
+    take_attributes(to, attributes_of);
+    return true;
+}
+
+bool name_taken(const std::filesystem::path& path) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        fail(file_step::examine, path, error);
+    }
+    return false;
 }
 
 void remove_file(const std::filesystem::path& path) {

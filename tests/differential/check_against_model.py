@@ -72,51 +72,89 @@ def blank(row):
     return all(not field.strip(" \t\x1a") for field in row)
 
 
-def names_the_columns(row):
-    return [field.strip(" \t").lower() for field in row[:3]] == ["team id", "bin id", "afs file"]
+COLUMNS = ["team id", "bin id", "afs file"]
 
 
-def model_import(exe, map_bytes, force):
-    """Returns (exit status, executable afterwards). Without `force`, a map
-    that holds surprises (a first row that does not name the columns, a
-    label that is none of the four, a row that stops the import) is left
-    unwritten, with status 4."""
-    status, after, inexact_labels = model_forced_import(exe, map_bytes)
+def columns_of(header):
+    """Where the header names the columns (blanks and case aside): its first
+    three fields, or else each name once anywhere; None where it does not."""
+    names = [field.strip(" \t").lower() for field in header]
+    if names[:3] == COLUMNS:
+        return (0, 1, 2)
+    found = [[i for i, name in enumerate(names) if name == column] for column in COLUMNS]
+    return tuple(f[0] for f in found) if all(len(f) == 1 for f in found) else None
+
+
+def table_of(exe):
+    offset = table_offset(exe.size)
+    return [(field(exe, offset + 4 * t), field(exe, offset + 4 * t + 2)) for t in range(221)]
+
+
+def looks_like_the_game(table):
+    return sum(index > 3 for _, index in table) * 10 <= 221
+
+
+def model_plan(exe, map_bytes):
+    """What the import reads from the map against the executable's table:
+    (the table after the rows up to any stop, whether a row stopped, whether
+    the map holds surprises other than a stop)."""
+    before = table_of(exe)
+    after = list(before)
     rows = map_rows(map_text(map_bytes))
-    surprising = status == 3 or inexact_labels or (rows and not names_the_columns(rows[0]))
-    if status == 0 and surprising and not force:
-        return 4, exe
-    if status == 3 and not force:
-        return 4, exe
-    return status, after
-
-
-def model_forced_import(exe, map_bytes):
-    """The import as the map reads: (exit status, executable afterwards, how
-    many rows written had a label that is none of the four)."""
-    window = bytearray(exe.window)
-    rows = map_rows(map_text(map_bytes))
-    inexact = 0
     if not rows:
-        return 3, Exe(exe.size, window), inexact
+        return after, True, False
+    columns = columns_of(rows[0])
+    team_at, bin_at, label_at = columns or (0, 1, 2)
+    surprising = columns != (0, 1, 2) or not looks_like_the_game(before)
     for number, row in enumerate(rows[1:], 1):
         if blank(row) and all(blank(later) for later in rows[number + 1:]):
             break
-        if len(row) < 3 or blank(row):
-            return 3, Exe(exe.size, window), inexact
-        index = LABELS.index(row[2]) if row[2] in LABELS else 0
-        if not NUMBER.match(row[0]) or not NUMBER.match(row[1]):
-            return 3, Exe(exe.size, window), inexact
-        team, bin_id = int(row[0]), int(row[1])
+        if blank(row) or len(row) <= max(team_at, bin_at, label_at):
+            return after, True, surprising
+        if not NUMBER.match(row[team_at]) or not NUMBER.match(row[bin_at]):
+            return after, True, surprising
+        team, bin_id = int(row[team_at]), int(row[bin_at])
         if not 0 <= team <= 220 or not 0 <= bin_id <= 65535:
-            return 3, Exe(exe.size, window), inexact
-        offset = table_offset(exe.size)
-        if exe.size < offset + 884:
-            return 1, Exe(exe.size, window), inexact
-        inexact += row[2] not in LABELS
+            return after, True, surprising
+        label = row[label_at]
+        if label in LABELS:
+            index = LABELS.index(label)
+        elif label == "" and before[team][1] > 3:
+            index = before[team][1]  # as the export wrote it
+        else:
+            index = 0
+            surprising = True
+        after[team] = (bin_id, index)
+    return after, False, surprising
+
+
+def model_import(exe, map_bytes, force):
+    """Returns (exit status, executable afterwards). A map that changes
+    entries of a file too short for its table ends with status 1; without
+    `force`, a map that holds surprises (a first row that does not name the
+    columns or names them elsewhere, a label that is none of the four, a row
+    that stops the import, a table that does not look like the game's) is
+    left unwritten, with status 4."""
+    after, stopped, surprising = model_plan(exe, map_bytes)
+    before = table_of(exe)
+    changed = [t for t in range(221) if after[t] != before[t]]
+    offset = table_offset(exe.size)
+    if changed and exe.size < offset + 884:
+        return 1, exe
+    if (stopped or surprising) and not force:
+        return 4, exe
+    window = bytearray(exe.window)
+    for team in changed:
         pos = offset + 4 * team - exe.start
-        window[pos:pos + 4] = bin_id.to_bytes(2, "little") + index.to_bytes(2, "little")
-    return 0, Exe(exe.size, window), inexact
+        window[pos:pos + 4] = after[team][0].to_bytes(2, "little") + after[team][1].to_bytes(2, "little")
+    return (3 if stopped else 0), Exe(exe.size, window)
+
+
+def model_keeps_map(exe, map_bytes):
+    """Whether an export keeps the map already in its place: it holds what
+    the executable's table does not, read as the import reads it."""
+    after, stopped, _ = model_plan(exe, map_bytes)
+    return stopped or after != table_of(exe)
 
 
 class Exe:
@@ -164,8 +202,16 @@ def random_exe(rng):
         "cut_in_table": 7205160 + rng.randrange(0, 884),
     }[kind]
     start = max(0, min(size, table_offset(size) - 8))
-    window = bytes(rng.randrange(256) for _ in range(min(size - start, 900)))
-    return Exe(size, window)
+    length = min(size - start, 900)
+    if rng.random() < 0.3:
+        # Not the game: random bytes where its table should be.
+        return Exe(size, bytes(rng.randrange(256) for _ in range(length)))
+    # A table as the game's: archives 0 to 3, a few entries with none.
+    window = bytearray(rng.randrange(256) for _ in range(length))
+    for pos in range(table_offset(size) - start + 2, length - 1, 4):
+        index = rng.choice([5, 65535]) if rng.random() < 0.05 else rng.randrange(4)
+        window[pos:pos + 2] = index.to_bytes(2, "little")
+    return Exe(size, bytes(window))
 
 
 def random_field(rng, column):
@@ -189,9 +235,11 @@ def random_map(rng):
     end = rng.choice(["\r\n", "\n", "\r"])
     separator = rng.choice([",", ",", ",", ";", "\t"])
     lines = []
+    # A row number in front, as a data tool adds it, named in the header.
+    numbered = rng.random() < 0.1
     if rng.random() < 0.9:
-        lines.append(separator.join(["Team ID", "BIN ID", "AFS FILE"]))
-    for _ in range(rng.randrange(0, 12)):
+        lines.append(separator.join(["N\u00ba"] * numbered + ["Team ID", "BIN ID", "AFS FILE"]))
+    for number in range(rng.randrange(0, 12)):
         roll = rng.random()
         if roll < 0.03:
             lines.append("")
@@ -199,7 +247,8 @@ def random_map(rng):
             lines.append("%d;%d;x_text.afs" % (rng.randrange(221), rng.randrange(100)))
         else:
             count = rng.choice([3, 3, 3, 3, 3, 4, 5, 2, 1])
-            lines.append(separator.join(random_field(rng, min(i, 3)) for i in range(count)))
+            fields = [str(number)] * numbered + [random_field(rng, min(i, 3)) for i in range(count)]
+            lines.append(separator.join(fields))
     text = end.join(lines)
     ending = rng.random()
     if ending < 0.6:
@@ -222,6 +271,7 @@ def random_map(rng):
 EXE = "Tarvolo \u00f1.exe"
 MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
+ORIGINAL = "Tarvolo \u00f1 original.bak"
 RUNNER = []
 TEXTS = {}
 
@@ -250,9 +300,23 @@ def check_case(tool, rng, work):
     else:
         backup = False
 
-    result = run(tool, ["export", EXE], work)
+    map_path = os.path.join(work, MAP)
+    if rng.random() < 0.3 and os.path.exists(map_path):
+        os.remove(map_path)
+    if os.path.exists(map_path):
+        with open(map_path, "rb") as f:
+            earlier = f.read()
+        result = run(tool, ["export", EXE], work)
+        if model_keeps_map(exe, earlier):
+            assert result.returncode == 4, (result.returncode, result.stderr)
+            assert result.stderr.decode("utf-8").endswith(TEXTS["map_kept"] + "\n"), result.stderr
+            with open(map_path, "rb") as f:
+                assert f.read() == earlier, "the kept map changed"
+            result = run(tool, ["export", "--force", EXE], work)
+    else:
+        result = run(tool, ["export", EXE], work)
     assert result.returncode == 0, result.stderr
-    with open(os.path.join(work, MAP), "rb") as f:
+    with open(map_path, "rb") as f:
         assert f.read() == model_export(exe), "export differs"
 
     force = rng.random() < 0.5
@@ -265,16 +329,17 @@ def check_case(tool, rng, work):
     assert after.blocks <= 64, "the import wrote outside the table"
     if backup and status in (1, 4):
         assert not os.path.exists(os.path.join(work, BACKUP)), "a refused import made a backup"
+        assert not os.path.exists(os.path.join(work, ORIGINAL)), "a refused import made a copy"
     elif backup:
-        copy = Exe.read(os.path.join(work, BACKUP))
-        assert copy == exe, "backup differs"
-        assert filecmp.cmp(os.path.join(work, BACKUP), os.path.join(work, "Before.exe"),
-                           shallow=False), "backup differs"
-        os.remove(os.path.join(work, BACKUP))
+        for copy in (BACKUP, ORIGINAL):
+            assert Exe.read(os.path.join(work, copy)) == exe, "%s differs" % copy
+            assert filecmp.cmp(os.path.join(work, copy), os.path.join(work, "Before.exe"),
+                               shallow=False), "%s differs" % copy
+            os.remove(os.path.join(work, copy))
     if status == 3:
         told = result.stderr.decode("utf-8")
         assert told.startswith(TEXTS["import_stopped"]), told
-        assert told.count("\n") == 2 + backup, told
+        assert told.count("\n") == 2 + 2 * backup, told  # the backup, and the original
     if status == 4:
         told = result.stderr.decode("utf-8")
         assert told.startswith(TEXTS["findings_intro"] + "\n"), told

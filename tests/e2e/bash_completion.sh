@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir Juegos
-touch TARVOLO.EXE Mapa.CSV notas.txt
+touch TARVOLO.EXE Mapa.CSV notas.txt "TARVOLO original.BAK"
 failed=0
 # completes WORDS... -- EXPECTED: Tab after the last word gives EXPECTED.
 completes() {
@@ -29,14 +29,18 @@ completes() {
         failed=1
     fi
 }
-completes "" -- --help --version diff export help import
+completes "" -- --help --version diff export help import restore
 completes im -- import
-completes help "" -- diff export import
+completes help "" -- diff export import restore
 completes import --b -- --backup
 completes import - -- -- --backup --force --help
 completes diff - -- -- --help
 completes export "" -- Juegos TARVOLO.EXE
 completes import --backup TARVOLO.EXE "" -- Juegos Mapa.CSV
 completes diff TARVOLO.EXE M -- Mapa.CSV
+completes export - -- -- --force --help
+completes export TARVOLO.EXE "" --
+completes restore --f -- --force
+completes restore TARVOLO.EXE "" -- Juegos TARVOLO original.BAK
 [ "$failed" -eq 0 ] && echo "bash completes the commands, the options and the files"
 exit "$failed"

@@ -168,12 +168,16 @@ def close_message_box(app, key="Return"):
 
 
 def write_sparse_exe(path, seed):
+    """A table as the game's: random BIN IDs, archives 0 to 3 but for a few
+    entries whose index names none."""
     rng = random.Random(seed)
     size = 22793412 + 1
     with open(path, "wb") as f:
         f.truncate(size)
         f.seek(7205160)
-        f.write(bytes(rng.randrange(256) for _ in range(884)))
+        for team in range(221):
+            index = rng.choice([7, 65535]) if team % 20 == 5 else rng.randrange(4)
+            f.write(rng.randrange(65536).to_bytes(2, "little") + index.to_bytes(2, "little"))
 
 
 def read(path):
@@ -216,12 +220,12 @@ def drive(window_tool, cli, work):
         assert exported == read(os.path.join(work, "cli", "Tarvolo chants map.csv")), \
             "export differs"
 
-        # Edit the map, tick the backup box, import. The random table holds
-        # archive indexes above 3, exported with no label, which the import
-        # would write as 0: the window asks first.
+        # Edit the map, tick the backup box, import. Archive indexes above 3,
+        # exported with no label, come back as they were; a label written in
+        # capitals is none of the four, and the window asks first.
         assert b",\r\n" in exported
         edited = exported.replace(b"\r\n5,", b"\r\n5,4242,x_text.afs\r\n5,", 1)
-        edited += b"17,65535,0_text.afs\r\n"
+        edited += b"17,65535,0_text.afs\r\n18,7,X_TEXT.AFS\r\n"
         clean = b"Team ID,BIN ID,AFS FILE\r\n3,777,x_sound.afs\r\n4,65535,0_text.afs\r\n"
         for side in ("ui", "cli"):
             for name, text in (("edited.csv", edited), ("clean.csv", clean)):

@@ -15,6 +15,8 @@ injection. After every run:
     some k, and nothing else: never a torn entry; a failed entry write is
     never applied later;
   - an older backup is either kept byte for byte or replaced by a whole copy;
+    the untouched game's copy, made by the first backup, is absent or whole,
+    and in place before the executable changes;
   - a failed or killed export leaves the earlier map byte for byte or the
     new one whole (when only the folder's flush failed), never a part of it;
   - no file is left but a temporary backup or map after a kill, and the next
@@ -22,6 +24,8 @@ injection. After every run:
   - the exit status says what happened: 0 only with everything done, 1 with
     the operation's error and a line naming the file and the cause; a failed
     close of a file the tool wrote is always 1, with its cause.
+
+A restore leaves the executable old or the backup whole, never a part.
 
 Last, the order that makes a backup survive a power loss is checked on the
 trace of a plain run: the copy is flushed before it is renamed into place,
@@ -96,6 +100,17 @@ def make_fixture(folder):
         f.write(OLDER_BACKUP)
     with open(os.path.join(folder, MAP_NAME), "wb") as f:
         f.write(EARLIER_MAP)
+    with open(os.path.join(folder, RESTORED_NAME), "wb") as f:
+        f.write(restored_exe())
+
+
+def restored_exe():
+    """The game with every row of the map applied: what the restore's
+    backup holds."""
+    exe = bytearray(EXE_SIZE)
+    exe[0:9] = b"MZ header"
+    exe[OFFSET:OFFSET + 4 * TEAMS] = table_after(len(ROWS))
+    return bytes(exe)
 
 
 def read(folder, name):
@@ -120,12 +135,16 @@ def rows_applied(folder):
 
 
 SCENARIOS = {
-    "export": ["export", "Tarvolo.exe"],
+    # The earlier map holds an edit: only --force replaces it.
+    "export": ["export", "--force", "Tarvolo.exe"],
     "import": ["import", "Tarvolo.exe", "edit.csv"],
     "import_with_backup": ["import", "--backup", "Tarvolo.exe", "edit.csv"],
+    "restore": ["restore", "Tarvolo.exe", "Restored.bak"],
 }
-ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", MAP_NAME}
-LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", MAP_NAME + ".tmp"}
+RESTORED_NAME = "Restored.bak"
+ORIGINAL_NAME = "Tarvolo original.bak"
+ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", ORIGINAL_NAME, MAP_NAME, "Restored.bak"}
+LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", ORIGINAL_NAME + ".tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
 LINE = re.compile(r"^\d+\s+(\w+)\(")
 
 
@@ -220,6 +239,16 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("wrong message %r" % err)
         return problems
 
+    if scenario == "restore":
+        now = read(folder, "Tarvolo.exe")
+        if now not in (ORIGINAL_EXE, restored_exe()):
+            problems.append("the executable is neither the old one nor the backup whole")
+        if status == 0 and (now != restored_exe() or not out.startswith(TEXTS["executable_restored"] + "\n")):
+            problems.append("reported success without the backup in place")
+        if read(folder, RESTORED_NAME) != restored_exe():
+            problems.append("the restore changed the backup")
+        return problems
+
     applied = rows_applied(folder)
     if applied is None:
         problems.append("the executable holds a torn or foreign entry")
@@ -231,6 +260,11 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("the backup is neither the older one nor a whole copy")
         if applied and backup != ORIGINAL_EXE:
             problems.append("the executable changed before its backup was in place")
+        original = os.path.join(folder, ORIGINAL_NAME)
+        if os.path.exists(original) and read(folder, ORIGINAL_NAME) != ORIGINAL_EXE:
+            problems.append("the untouched game's copy is not a whole copy")
+        if applied and not os.path.exists(original):
+            problems.append("the executable changed before the untouched game's copy was kept")
     elif read(folder, "Tarvolo.bak") != OLDER_BACKUP:
         problems.append("an import without backup touched the backup")
     return problems
@@ -253,8 +287,9 @@ def next_backup_replaces_leftovers(folder):
     if status != 0:
         return ["the next import with backup failed: %r" % err]
     problems = []
-    if os.path.exists(os.path.join(folder, "Tarvolo.bak.tmp")):
-        problems.append("the next import left the temporary backup")
+    for temporary in ("Tarvolo.bak.tmp", ORIGINAL_NAME + ".tmp"):
+        if os.path.exists(os.path.join(folder, temporary)):
+            problems.append("the next import left %s" % temporary)
     if read(folder, "Tarvolo.bak") != before:
         problems.append("the next backup is not the executable")
     return problems
@@ -287,10 +322,15 @@ def one_run(base, scenario, calls, call, fault):
         if failed_write and fault != "SIGKILL" and scenario != "export":
             if rows_applied(folder) != failed_write - 1:
                 problems.append("the failed entry write %d shows in the file" % failed_write)
-        if scenario != "export" and os.path.exists(os.path.join(folder, "Tarvolo.bak.tmp")):
+        if scenario != "export" and any(os.path.exists(os.path.join(folder, name + ".tmp"))
+                                        for name in ("Tarvolo.bak", ORIGINAL_NAME)):
             problems += next_backup_replaces_leftovers(folder)
         if scenario == "export" and os.path.exists(os.path.join(folder, MAP_NAME + ".tmp")):
             problems += next_export_replaces_leftovers(folder)
+        if scenario == "restore" and os.path.exists(os.path.join(folder, "Tarvolo.exe.tmp")):
+            status, _, err = run_tool(folder, SCENARIOS["restore"])
+            if status != 0 or os.path.exists(os.path.join(folder, "Tarvolo.exe.tmp")):
+                problems.append("the next restore did not replace the leftover: %r" % err)
         return ["%s, %s at %s #%d (%s): %s" % (scenario, fault, name, occurrence, line[:90], p)
                 for p in problems]
     finally:
@@ -338,15 +378,30 @@ def check_durable_order(base):
     synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"Tarvolo\.bak\.tmp".*"Tarvolo\.bak"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
+    synced_original = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo original\.bak\.tmp>")
+    placed_original = first(r'rename(at2?)?\(.*"Tarvolo original\.bak\.tmp".*"Tarvolo original\.bak"')
+    synced_folder_again = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder),
+                                after=placed_original or 0)
     first_write = first(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
     told = first(r'write\(1<.*"' + re.escape(TEXTS["map_imported"]))
     problems = in_order("import order", [
         ("the copy flushed", synced_copy), ("renamed into place", renamed),
-        ("the folder flushed", synced_folder), ("the first entry written", first_write),
+        ("the folder flushed", synced_folder), ("the original's copy flushed", synced_original),
+        ("the original's copy put in place", placed_original),
+        ("the folder flushed again", synced_folder_again), ("the first entry written", first_write),
         ("the last entry written", last_write), ("the executable flushed", synced_exe),
         ("the user told", told)])
+
+    folder, first, _ = traced_steps(base, "restore")
+    copied = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe\.tmp>")
+    renamed = first(r'rename(at2?)?\(.*"Tarvolo\.exe\.tmp".*"Tarvolo\.exe"')
+    synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
+    told = first(r'write\(1<.*"' + re.escape(TEXTS["executable_restored"]))
+    problems += in_order("restore order", [
+        ("the copy flushed", copied), ("renamed over the executable", renamed),
+        ("the folder flushed", synced_folder), ("the user told", told)])
 
     folder, first, _ = traced_steps(base, "export")
     written = first(r"pwrite64\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")

@@ -2,6 +2,7 @@
 // executable that holds a whole table (or, by the first byte, one that ends
 // inside it), and checks what the import may and may not do to the file.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,16 +56,16 @@ std::string initial_window(std::uint64_t length) {
     return bytes;
 }
 
-struct executable {
+struct fuzzed_exe {
     std::uint64_t size;
     std::uint64_t window_start;  // the guard before the table
     std::string window;          // guard, table, guard, as far as the file goes
 };
 
-executable make_executable(int kind) {
+fuzzed_exe make_executable(int kind) {
     const std::uint64_t sizes[] = {short_build_size, other_build_offset + table_size + guard,
                                    other_build_offset + table_size / 2};
-    executable exe;
+    fuzzed_exe exe;
     exe.size = sizes[kind];
     exe.window_start = table_offset_for_size(exe.size) - guard;
     exe.window = initial_window(std::min(exe.size - exe.window_start, table_size + 2 * guard));
@@ -84,7 +85,7 @@ executable make_executable(int kind) {
     return exe;
 }
 
-std::string read_window(const executable& exe) {
+std::string read_window(const fuzzed_exe& exe) {
     std::ifstream file(exe_name, std::ios::binary);
     file.seekg(static_cast<std::streamoff>(exe.window_start));
     std::string bytes(exe.window.size(), '\0');
@@ -168,9 +169,38 @@ std::string text_of(const std::string& map) {
     return text;
 }
 
+// The model's own reading of where a header names the columns: its first
+// three fields, or else each name once; the first three where it does not.
+std::array<std::size_t, 3> columns_of(const std::vector<std::string>& header) {
+    const char* names[] = {"team id", "bin id", "afs file"};
+    std::vector<std::string> plain;
+    for (const std::string& field : header) {
+        const std::size_t first = field.find_first_not_of(" \t");
+        std::string name = first == std::string::npos
+                               ? ""
+                               : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+        for (char& c : name) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        plain.push_back(name);
+    }
+    if (plain.size() >= 3 && plain[0] == names[0] && plain[1] == names[1] && plain[2] == names[2]) {
+        return {0, 1, 2};
+    }
+    std::array<std::size_t, 3> at{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        if (std::count(plain.begin(), plain.end(), names[n]) != 1) {
+            return {0, 1, 2};
+        }
+        at[n] = static_cast<std::size_t>(std::find(plain.begin(), plain.end(), names[n]) -
+                                         plain.begin());
+    }
+    return at;
+}
+
 // What the import must leave in the window: rows applied in order up to the
-// first one it cannot use.
-std::string expected_window(const executable& exe, const std::string& map) {
+// first one it cannot use; an empty label keeps an index that has no label.
+std::string expected_window(const fuzzed_exe& exe, const std::string& map) {
     std::string window = exe.window;
     const bool whole_table = exe.size >= exe.window_start + guard + table_size;
     const std::string text = text_of(map);
@@ -181,26 +211,36 @@ std::string expected_window(const executable& exe, const std::string& map) {
         if (!header) {
             return window;
         }
+        std::vector<std::string> named = header->fields;
         if (header->fields.size() == 1) {
             const std::string& h = header->fields[0];
-            reader.use_separator(h.find(';') != std::string::npos    ? ';'
-                                 : h.find('\t') != std::string::npos ? '\t'
-                                                                     : ',');
+            const char separator = h.find(';') != std::string::npos    ? ';'
+                                   : h.find('\t') != std::string::npos ? '\t'
+                                                                       : ',';
+            reader.use_separator(separator);
+            string_source header_text(h);
+            csv_reader fields(header_text, separator);
+            named = fields.next_row().value_or(csv_row{}).fields;
         }
+        const std::array<std::size_t, 3> at = columns_of(named);
         while (const auto row = reader.next_row()) {
-            if (row->fields.size() < 3) {
+            if (row->fields.size() <= *std::max_element(at.begin(), at.end())) {
                 break;
             }
-            const auto team = number(row->fields[0]);
-            const auto bin = number(row->fields[1]);
+            const auto team = number(row->fields[at[0]]);
+            const auto bin = number(row->fields[at[1]]);
             if (!team || !bin || *team < 0 || *team > 220 || *bin < 0 || *bin > 65535 ||
                 !whole_table) {
                 break;
             }
             const char* labels[] = {"0_sound.afs", "0_text.afs", "x_sound.afs", "x_text.afs"};
-            long long index = 0;
+            const std::string& label = row->fields[at[2]];
+            const std::uint64_t index_at = guard + 4 * static_cast<std::uint64_t>(*team) + 2;
+            const long long found = static_cast<std::uint8_t>(exe.window[index_at]) |
+                                    static_cast<std::uint8_t>(exe.window[index_at + 1]) << 8;
+            long long index = label.empty() && found > 3 ? found : 0;
             for (int i = 0; i < 4; ++i) {
-                index = row->fields[2] == labels[i] ? i : index;
+                index = label == labels[i] ? i : index;
             }
             put16(window, guard + 4 * static_cast<std::uint64_t>(*team), *bin);
             put16(window, guard + 4 * static_cast<std::uint64_t>(*team) + 2, index);
@@ -217,11 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const executable exe = make_executable(data[0] % 3);
+    const fuzzed_exe exe = make_executable(data[0] % 3);
     const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
 
-    import_map_file(exe_name, false, map_name, [](const import_preview&) { return true; });
+    import_map_file(exe_name, false, map_name, [](const checked_import&) { return true; });
     if (std::filesystem::file_size(exe_name) != exe.size) {
         fail("the executable changed its size");
     }

@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <functional>
 
 #include <fnmatch.h>
 
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/table/chant_table.hpp"
@@ -57,6 +59,8 @@ class box_reader : public QObject {
     }
     QStringList boxes;
     QStringList titles;
+    // Done while a question is up, before it is answered.
+    std::function<void()> while_asked = [] {};
 
   private:
     void read_box() {
@@ -68,6 +72,7 @@ class box_reader : public QObject {
         titles << box->windowTitle();
         if (box->icon() == QMessageBox::Warning) {
             boxes << "question: " + box->text();
+            while_asked();
             box->button(yes_ ? QMessageBox::Yes : QMessageBox::No)->click();
             return;
         }
@@ -233,10 +238,9 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
         const std::string here = (dir.path() / "").u8string();
-        QCOMPARE(qt_list(dialogs.boxes),
-                 qt_list({"info: " + std::string(texts::map_created) + '\n' + here +
-                              "Tarvolo chants map.csv",
-                          imported_box(1) + '\n' + texts::backup_at + here + "Tarvolo.bak"}));
+        QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: " + std::string(texts::map_created) +
+                                                      '\n' + here + "Tarvolo chants map.csv",
+                                                  imported_box(1) + backup_lines("Tarvolo")}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title),
                  QString(texts::map_chooser_title));
         QVERIFY(read_file("Tarvolo.bak") == original);
@@ -264,7 +268,7 @@ class MainWindowTest : public QObject {
             qt_list(dialogs.boxes),
             qt_list({"error: " +
                      stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 1) +
-                     '\n' + texts::backup_at + (dir.path() / "Tarvolo.bak").u8string()}));
+                     backup_lines("Tarvolo")}));
         QCOMPARE(dialogs.questions.size(), size_t(1));
         QVERIFY(dialogs.diagnostics.empty());
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
@@ -401,6 +405,8 @@ class MainWindowTest : public QObject {
         QTest::addColumn<bool>("backup_written");
         const QString edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
         const std::string out_of_range = texts::rows::out_of_range("Team ID", "70000", 220);
+        const std::string backed_up = '\n' + std::string(texts::backup_at) + "<here>Tarvolo.bak\n" +
+                                      texts::original_at + "<here>Tarvolo original.bak";
         QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << "" << true
                                 << QStringList{q("info: " + std::string(texts::map_created) +
                                                  "\n<here>Tarvolo chants map.csv")}
@@ -415,8 +421,7 @@ class MainWindowTest : public QObject {
                                 << edit << true << QStringList{q(imported_box(1))} << false;
         QTest::newRow("import_with_backup")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit << true
-            << QStringList{q(imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak")}
-            << true;
+            << QStringList{q(imported_box(1) + backed_up)} << true;
         QTest::newRow("import_from_a_semicolon_map")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
             << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
@@ -426,8 +431,7 @@ class MainWindowTest : public QObject {
             << edit + "70000,1,\r\n4,1,\r\n"
             << true
             << QStringList{stop_question(3, out_of_range, 1, 1),
-                           q("error: " + stopped_box(3, out_of_range, 1, 1) + '\n' +
-                             texts::backup_at + "<here>Tarvolo.bak")}
+                           q("error: " + stopped_box(3, out_of_range, 1, 1) + backed_up)}
             << true;
         QTest::newRow("surprising_map_declined")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
@@ -469,6 +473,69 @@ class MainWindowTest : public QObject {
             QCOMPARE(title, QString(texts::app_name));
         }
         QCOMPARE(std::filesystem::exists("Tarvolo.bak"), backup_written);
+    }
+
+    // An export over a map that holds edits asks first, in the real box: No
+    // keeps every byte of the map, Yes replaces it.
+    void export_over_an_edited_map_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+
+    void export_over_an_edited_map() {
+        QFETCH(bool, yes);
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
+        write_file("Tarvolo chants map.csv", edited);
+        real_boxes dialogs;
+        dialogs.answers = {"Tarvolo.exe"};
+        main_window window(dialogs);
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        box_reader reader(yes);
+        QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
+        line_list lines;
+        lines.add(3);
+        const QString question =
+            q("question: " +
+              replace_question({full("Tarvolo chants map.csv"), lines}, "Tarvolo.exe"));
+        if (yes) {
+            QCOMPARE(reader.boxes,
+                     (QStringList{question, q("info: " + std::string(texts::map_created) + '\n' +
+                                              full("Tarvolo chants map.csv"))}));
+            QVERIFY(read_file("Tarvolo chants map.csv") != edited);
+        } else {
+            QCOMPARE(reader.boxes, QStringList{question});
+            QCOMPARE(q(read_file("Tarvolo chants map.csv")), q(edited));
+        }
+    }
+
+    // A map saved again while its question is up: Yes imports what was
+    // asked about, not what the file holds by then.
+    void map_saved_while_asked_is_not_read_again() {
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        write_file("edit.csv", "Team ID,BIN ID,AFS FILE\r\n3,77,X\r\n");
+        real_boxes dialogs;
+        dialogs.answers = {"Tarvolo.exe", "edit.csv"};
+        main_window window(dialogs);
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        box_reader reader(true);
+        reader.while_asked = [] {
+            write_file("edit.csv",
+                       "Team ID,BIN ID,AFS FILE\r\n3,9,x_text.afs\r\n4,9,x_text.afs\r\n");
+        };
+        QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
+        QCOMPARE(reader.boxes.size(), 2);
+        QCOMPARE(reader.boxes[1], q(imported_box(1)));
+        const chant_table table = table_of("Tarvolo.exe");
+        QVERIFY(table[3] == (chant_entry{77, 0}));
+        QVERIFY(table[4] == sample_entry(4));
     }
 
     // The real question: a warning, Yes and No, No the default and the
@@ -547,8 +614,7 @@ class MainWindowTest : public QObject {
                 box->button(QMessageBox::Ok)->click();
             }
         });
-        const std::string write_error =
-            std::string(texts::executable_write_failed) + '\n' + texts::write_advice::permissions;
+        const std::string write_error = write_error_box.substr(write_error_box.find(' ') + 1);
         dialogs.show_error(write_error);
         QCOMPARE(title, QString(texts::app_name));
         QCOMPARE(text, q(write_error));

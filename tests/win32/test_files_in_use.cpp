@@ -47,10 +47,9 @@ std::string game_in_use(const std::string& step) {
     return std::string(texts::could_not) + step + " \"" + full("Tarvolo.exe") +
            "\": " + texts::causes::in_use + '\n';
 }
-// A running game: the write error's advice is to close it.
+// A running game: the cause's line says to close it.
 std::string write_error_in_use() {
-    return std::string(texts::executable_write_failed) + '\n' + texts::write_advice::in_use + '\n' +
-           game_in_use(texts::steps::open);
+    return std::string(texts::executable_write_failed) + '\n' + game_in_use(texts::steps::open);
 }
 
 struct held_case {
@@ -99,32 +98,38 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
 
 INSTANTIATE_TEST_SUITE_P(
     HeldOpen, GameRunning,
-    ::testing::Values(
-        held_case{"export_not_shared", 0, {L"export", L"Tarvolo.exe"}, 1, export_error_in_use},
-        held_case{
-            "export_shared_for_reading", FILE_SHARE_READ, {L"export", L"Tarvolo.exe"}, 0, nothing},
-        held_case{"import_not_shared",
-                  0,
-                  {L"import", L"Tarvolo.exe", L"edit.csv"},
-                  1,
-                  write_error_in_use},
-        held_case{"import_shared_for_reading",
-                  FILE_SHARE_READ,
-                  {L"import", L"Tarvolo.exe", L"edit.csv"},
-                  1,
-                  write_error_in_use},
-        held_case{"backup_not_shared",
-                  0,
-                  {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
-                  1,
-                  write_error_in_use},
-        // A running game lets others read its executable: the backup could
-        // be made, but the import could not follow it.
-        held_case{"backup_shared_for_reading",
-                  FILE_SHARE_READ,
-                  {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
-                  1,
-                  write_error_in_use}),
+    ::testing::Values(held_case{"export_not_shared",
+                                0,
+                                {L"export", L"--force", L"Tarvolo.exe"},
+                                1,
+                                export_error_in_use},
+                      held_case{"export_shared_for_reading",
+                                FILE_SHARE_READ,
+                                {L"export", L"--force", L"Tarvolo.exe"},
+                                0,
+                                nothing},
+                      held_case{"import_not_shared",
+                                0,
+                                {L"import", L"Tarvolo.exe", L"edit.csv"},
+                                1,
+                                write_error_in_use},
+                      held_case{"import_shared_for_reading",
+                                FILE_SHARE_READ,
+                                {L"import", L"Tarvolo.exe", L"edit.csv"},
+                                1,
+                                write_error_in_use},
+                      held_case{"backup_not_shared",
+                                0,
+                                {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
+                                1,
+                                write_error_in_use},
+                      // A running game lets others read its executable: the backup could
+                      // be made, but the import could not follow it.
+                      held_case{"backup_shared_for_reading",
+                                FILE_SHARE_READ,
+                                {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
+                                1,
+                                write_error_in_use}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
@@ -145,9 +150,9 @@ TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     EXPECT_EQ(read_file("Tarvolo.bak"), "the original game");
 }
 
-// A spreadsheet holds the map it shows open, without sharing: the export
-// names the map by its full path and says to close it there; the earlier
-// map stays.
+// A spreadsheet holds the map it shows open, without sharing: the export,
+// which reads it first for edits it would lose, names the map by its full
+// path and says to close it there; the earlier map stays.
 TEST(MapHeldOpen, IsToldAsOpenInTheSpreadsheet) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
@@ -161,7 +166,7 @@ TEST(MapHeldOpen, IsToldAsOpenInTheSpreadsheet) {
     }
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, std::string(texts::map_creation_failed) + '\n' + texts::could_not +
-                           texts::steps::replace + " \"" + full("Tarvolo chants map.csv") +
+                           texts::steps::open + " \"" + full("Tarvolo chants map.csv") +
                            "\": " + texts::causes::map_in_use + '\n');
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));

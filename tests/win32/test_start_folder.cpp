@@ -52,7 +52,7 @@ TEST(StartFolder, FromItsOwnFolder) {
     EXPECT_EQ(settled, mine);
     EXPECT_TRUE(std::filesystem::is_directory(mine));
     // The export that failed in the installation's folder works here.
-    EXPECT_EQ(export_map(game).what, result::map_created);
+    EXPECT_EQ(export_map(game, testing::replace_anyway).what, result::map_created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     std::filesystem::remove(mine / "Tarvolo chants map.csv");
 }
@@ -71,7 +71,8 @@ TEST(StartFolder, InstalledCopyWorksInDocumentsEvenWhereItCouldWrite) {
     const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
     EXPECT_EQ(settle_in_start_folder(installation), mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
-    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe").what, result::map_created);
+    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
+              result::map_created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     EXPECT_FALSE(std::filesystem::exists(installation / "Tarvolo chants map.csv"));
     std::filesystem::remove(mine / "Tarvolo chants map.csv");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/win32/main_window.hpp"
 #include "tarvolo/win32/win32_dialogs.hpp"
@@ -333,19 +334,22 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
 struct box_log {
     HWND owner;
     bool yes = true;
+    // How No is given: Return (the default button) or Escape.
+    WPARAM no_key = VK_RETURN;
     std::vector<std::wstring> boxes;
     std::vector<std::wstring> titles;
     std::atomic<bool> click_returned{false};
 };
 
-// Return, as a person presses it: the box answers with its default button.
-void press_return(HWND box) {
+// A key as a person presses it: Return answers with the box's default
+// button, Escape as the box takes it.
+void press_in_box(HWND box, WPARAM key) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
     GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info);
     HWND focused = info.hwndFocus ? info.hwndFocus : box;
-    PostMessageW(focused, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(focused, WM_KEYUP, VK_RETURN, 0xC0000001);
+    PostMessageW(focused, WM_KEYDOWN, key, 1);
+    PostMessageW(focused, WM_KEYUP, key, 0xC0000001);
 }
 
 // The box's icon, from its icon control (whose ID differs between systems).
@@ -390,7 +394,7 @@ DWORD WINAPI read_boxes_until_click_returns(void* parameter) {
             log->boxes.push_back(kind + text);
             log->titles.push_back(text_of(box));
             if (kind == L"question: " && !log->yes) {
-                press_return(box);
+                press_in_box(box, log->no_key);
             } else {
                 PostMessageW(box, WM_COMMAND, kind == L"question: " ? IDYES : IDOK, 0);
             }
@@ -414,10 +418,12 @@ class Win32WindowBoxes : public ::testing::Test {
     HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
 
     // Clicks the button and answers the boxes it showed.
-    std::vector<std::wstring> click_and_read_boxes(int id, bool yes = true) {
+    std::vector<std::wstring> click_and_read_boxes(int id, bool yes = true,
+                                                   WPARAM no_key = VK_RETURN) {
         box_log log;
         log.owner = window_.hwnd();
         log.yes = yes;
+        log.no_key = no_key;
         HANDLE reader = CreateThread(nullptr, 0, read_boxes_until_click_returns, &log, 0, nullptr);
         SendMessageW(control(id), BM_CLICK, 0, 0);
         log.click_returned = true;
@@ -441,6 +447,48 @@ TEST_F(Win32WindowBoxes, ExportWithNothingSelectedShowsTheInformationBox) {
     EXPECT_EQ(GetFocus(), control(control_id::my_btn1))
         << "the focus comes back to the button that opened the box";
 }
+
+// An export over a map that holds edits asks first, in the system's box: No,
+// by Return (the default) or by Escape, keeps every byte of the map; Yes
+// replaces it.
+struct replace_answer {
+    const char* name;
+    bool yes;
+    WPARAM no_key;
+};
+
+class Win32WindowReplace : public Win32WindowBoxes,
+                           public ::testing::WithParamInterface<replace_answer> {};
+
+TEST_P(Win32WindowReplace, AsksBeforeAnEditedMapIsReplaced) {
+    testing::make_executable("Tarvolo.exe");
+    const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
+    testing::write_file("Tarvolo chants map.csv", edited);
+    dialogs_.answers.push_back(L"Tarvolo.exe");
+    SendMessageW(control(control_id::my_btn), BM_CLICK, 0, 0);
+    line_list lines;
+    lines.add(3);
+    const std::wstring question =
+        wide("question: " +
+             replace_question({testing::full("Tarvolo chants map.csv"), lines}, "Tarvolo.exe"));
+    const std::vector<std::wstring> boxes =
+        click_and_read_boxes(control_id::my_btn1, GetParam().yes, GetParam().no_key);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], question);
+    if (GetParam().yes) {
+        EXPECT_EQ(boxes.size(), 2u);
+        EXPECT_NE(testing::read_file("Tarvolo chants map.csv"), edited);
+    } else {
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(testing::read_file("Tarvolo chants map.csv"), edited);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Win32WindowReplace,
+                         ::testing::Values(replace_answer{"no_by_return", false, VK_RETURN},
+                                           replace_answer{"no_by_escape", false, VK_ESCAPE},
+                                           replace_answer{"yes", true, VK_RETURN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The real chooser, answered by a second thread once it is up: its title
 // and filter are read, then a file name is typed into it as it stands (or it
@@ -536,7 +584,7 @@ TEST_P(Win32WindowOutcomes, AreToldInTheSystemsBoxes) {
     std::vector<std::wstring> expected = c.boxes;
     const std::wstring here = (dir_.path() / "").native();
     for (std::wstring& box : expected) {
-        if (const std::size_t at = box.find(L"<here>"); at != std::wstring::npos) {
+        for (std::size_t at; (at = box.find(L"<here>")) != std::wstring::npos;) {
             box.replace(at, 6, here);
         }
     }
@@ -581,7 +629,8 @@ INSTANTIATE_TEST_SUITE_P(
             {L"Tarvolo.exe", L"edit.csv"},
             true,
             edit,
-            {wide(testing::imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak")},
+            {wide(testing::imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak\n" +
+                  texts::original_at + "<here>Tarvolo original.bak")},
             true},
         told_outcome{"import_from_a_semicolon_map",
                      control_id::my_btn2,
@@ -600,7 +649,8 @@ INSTANTIATE_TEST_SUITE_P(
              wide("error: " +
                   testing::stopped_box(3, texts::rows::out_of_range("Team ID", "70000", 220), 1,
                                        1) +
-                  '\n' + texts::backup_at + "<here>Tarvolo.bak")},
+                  '\n' + texts::backup_at + "<here>Tarvolo.bak\n" + texts::original_at +
+                  "<here>Tarvolo original.bak")},
             true},
         told_outcome{"surprising_map_declined",
                      control_id::my_btn2,

@@ -1,16 +1,17 @@
 # Bash completion for tarvolo-chants: its commands, their options, and the
-# files they take (an executable first, then a chants map).
+# files they take (an executable first, then a chants map, or for restore a
+# backup).
 _tarvolo_chants() {
     local current=${COMP_WORDS[COMP_CWORD]}
     local command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "export import diff help --help --version" -- "$current")
+        mapfile -t COMPREPLY < <(compgen -W "export import diff restore help --help --version" -- "$current")
         return
     fi
     case $command in
     help)
         [ "$COMP_CWORD" -eq 2 ] &&
-            mapfile -t COMPREPLY < <(compgen -W "export import diff" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "export import diff restore" -- "$current")
         return
         ;;
     import)
@@ -19,7 +20,13 @@ _tarvolo_chants() {
             return
         fi
         ;;
-    export | diff)
+    export | restore)
+        if [[ $current == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--force --help --" -- "$current")
+            return
+        fi
+        ;;
+    diff)
         if [[ $current == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--help --" -- "$current")
             return
@@ -38,6 +45,9 @@ _tarvolo_chants() {
     done
     local ending=.exe name
     [ "$files" -ge 1 ] && ending=.csv
+    [ "$files" -ge 1 ] && [ "$command" = restore ] && ending=.bak
+    [ "$files" -ge 1 ] && [ "$command" = export ] && return
+    [ "$files" -ge 2 ] && return
     COMPREPLY=()
     while IFS= read -r name; do
         if [ -d "$name" ] || [[ ${name,,} == *"$ending" ]]; then

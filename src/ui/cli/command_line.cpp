@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_check.hpp"
 #include "tarvolo/app/import_map.hpp"
-#include "tarvolo/app/import_preview.hpp"
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/restore.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/full_path.hpp"
@@ -24,9 +25,10 @@ constexpr const char* program = "tarvolo-chants";
 // and the chants map's columns keep their names.
 constexpr const char* usage_text =
     "Uso:\n"
-    "  tarvolo-chants export [--] EXE\n"
+    "  tarvolo-chants export [--force] [--] EXE\n"
     "  tarvolo-chants import [--backup] [--force] [--] EXE MAP\n"
     "  tarvolo-chants diff [--] EXE MAP\n"
+    "  tarvolo-chants restore [--force] [--] EXE [COPIA]\n"
     "  tarvolo-chants help [ORDEN]\n"
     "  tarvolo-chants --help | --version\n";
 
@@ -35,18 +37,27 @@ constexpr const char* about_text =
 
 constexpr const char* export_help =
     "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
-    "                      \"<nombre> chants map.csv\", en la carpeta actual\n";
+    "                      \"<nombre> chants map.csv\", en la carpeta actual; un mapa\n"
+    "                      con cambios que EXE no tiene no se reemplaza\n"
+    "    --force           reemplaza ese mapa\n";
 constexpr const char* import_help =
     "  import EXE MAP      escribe en EXE las entradas que lista el mapa MAP; antes\n"
     "                      lee el mapa entero, y un mapa con algo que revisar (una\n"
     "                      primera fila que no es la cabecera, un AFS FILE que no es\n"
     "                      ninguno de los cuatro, una fila que detendr\u00eda la\n"
     "                      importaci\u00f3n a medias) se explica y no se escribe nada\n"
-    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual\n"
+    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual; la\n"
+    "                      primera copia de la carpeta se guarda tambi\u00e9n en\n"
+    "                      \"<nombre> original.bak\", que no se reemplaza nunca\n"
     "    --force           importa ese mapa tal como se lee\n";
 constexpr const char* diff_help =
     "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP y lo que\n"
     "                      cambiar\u00eda en EXE; no escribe nada\n";
+constexpr const char* restore_help =
+    "  restore EXE [COPIA] pone la copia COPIA (por omisi\u00f3n \"<nombre>.bak\", en la\n"
+    "                      carpeta actual) en lugar de EXE; por ejemplo\n"
+    "                      \"<nombre> original.bak\" devuelve el juego sin cambios\n"
+    "    --force           la restaura aunque su tama\u00f1o no sea el de EXE\n";
 constexpr const char* help_help = "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
 
 constexpr const char* options_text =
@@ -58,8 +69,8 @@ constexpr const char* options_text =
 
 constexpr const char* exit_text =
     "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
-    "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 el mapa tiene algo que\n"
-    "revisar y no se escribi\u00f3 nada (v\u00e9ase --force).\n";
+    "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 hay algo que revisar\n"
+    "y no se escribi\u00f3 nada (v\u00e9ase --force).\n";
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
@@ -83,6 +94,8 @@ struct invocation {
     bool backup = false;
     bool force = false;
     std::vector<std::filesystem::path> files;
+
+    std::filesystem::path file(std::size_t i) const { return i < files.size() ? files[i] : ""; }
 };
 
 int exit_status_for(const outcome& ended) {
@@ -93,6 +106,8 @@ int exit_status_for(const outcome& ended) {
         case result::import_stopped:
             return exit_status::malformed_map;
         case result::import_declined:
+        case result::export_declined:
+        case result::restore_declined:
             return exit_status::surprising_map;
         default:
             return exit_status::io_failure;
@@ -105,10 +120,17 @@ void print_lines(const std::vector<std::string>& lines, std::ostream& to) {
     }
 }
 
-// A failure on a file of the working folder, which takes no new files: the
-// tool was started where the player cannot write (an installation's folder).
+// A failure to write a file that the tool makes in the working folder (the
+// export's map, the import's backup), which takes no new files: the tool was
+// started where the player cannot write (an installation's folder).
 bool failed_in_a_folder_of_no_files(const outcome& ended) {
-    if (!ended.failure) {
+    using system::file_step;
+    if (!ended.failure ||
+        (ended.what != result::map_creation_failed && ended.what != result::backup_failed)) {
+        return false;
+    }
+    const file_step step = ended.failure->step();
+    if (step == file_step::open || step == file_step::read || step == file_step::examine) {
         return false;
     }
     const std::filesystem::path here = system::full_path(".").parent_path();
@@ -118,9 +140,12 @@ bool failed_in_a_folder_of_no_files(const outcome& ended) {
 // The window's box, as lines: on standard output for a success, on standard
 // error otherwise.
 int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
-    const message told = message_for(ended);
+    const message told = message_for(ended, audience::command_line);
     if (told.shown_as != message::kind::none) {
         (ended.succeeded() ? out : err) << told.text << '\n';
+    }
+    if (ended.what == result::restore_declined) {
+        err << texts::restore_refused << '\n';
     }
     if (failed_in_a_folder_of_no_files(ended)) {
         err << texts::working_folder_takes_no_files(ended.failure->path().parent_path().u8string())
@@ -129,15 +154,25 @@ int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
     return exit_status_for(ended);
 }
 
+// A map that holds edits is told, and kept, unless forced.
 int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
-    return tell(export_map(call.files[0]), out, err);
+    const bool force = call.force;
+    const std::filesystem::path exe = call.file(0);
+    return tell(export_map(exe,
+                           [force, &exe, &err](const map_edits& edits) {
+                               if (!force) {
+                                   err << edits_line(edits, exe) << '\n' << texts::map_kept << '\n';
+                               }
+                               return force;
+                           }),
+                out, err);
 }
 
 // A map that holds surprises is told, and nothing is written, unless forced.
 int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
     const bool force = call.force;
-    return tell(import_map_file(call.files[0], call.backup, call.files[1],
-                                [force, &err](const import_preview& checked) {
+    return tell(import_map_file(call.file(0), call.backup, call.file(1),
+                                [force, &err](const checked_import& checked) {
                                     if (!force) {
                                         err << texts::findings::intro << '\n';
                                         print_lines(findings_lines(checked), err);
@@ -151,13 +186,17 @@ int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
 // What the import would ask about, then the changes, as far as the import
 // would get, then how it ended; a stop is told once, among the findings.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
-    const import_preview preview = preview_import(call.files[0], call.files[1]);
+    const checked_import preview = preview_import(call.file(0), call.file(1));
+    if (!preview.ended.succeeded() && preview.ended.what != result::import_stopped) {
+        return tell(preview.ended, out, err);
+    }
     print_lines(findings_lines(preview), out);
-    for (const entry_change& change : preview.changes) {
+    const std::vector<entry_change> changes = preview.plan.changes();
+    for (const entry_change& change : changes) {
         out << change_line(change) << '\n';
     }
     if (preview.ended.succeeded()) {
-        out << texts::entries_would_change(preview.changes.size()) << '\n';
+        out << texts::entries_would_change(changes.size()) << '\n';
     }
     if (preview.ended.what == result::import_stopped) {
         return exit_status::malformed_map;
@@ -165,19 +204,27 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     return tell(preview.ended, out, err);
 }
 
+int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
+    return tell(restore_executable(call.file(0), call.file(1), call.force), out, err);
+}
+
 struct command {
     const char* name;
     const char* usage;  // after the program's name
     const char* help;
-    std::size_t file_count;
-    bool takes_import_options;  // --backup and --force
+    std::size_t least_files;
+    std::size_t most_files;
+    bool takes_backup;
+    bool takes_force;
     int (*run)(const invocation&, std::ostream&, std::ostream&);
 };
 
 constexpr command commands[] = {
-    {"export", "export [--] EXE", export_help, 1, false, run_export},
-    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, true, run_import},
-    {"diff", "diff [--] EXE MAP", diff_help, 2, false, run_diff},
+    {"export", "export [--force] [--] EXE", export_help, 1, 1, false, true, run_export},
+    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, 2, true, true,
+     run_import},
+    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, run_diff},
+    {"restore", "restore [--force] [--] EXE [COPIA]", restore_help, 1, 2, false, true, run_restore},
 };
 
 const command* command_named(const argument& name) {
@@ -205,9 +252,9 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!options_ended && is(args[i], "--")) {
             options_ended = true;
-        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_import_options) {
+        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_backup) {
             call.backup = true;
-        } else if (!options_ended && is(args[i], "--force") && cmd.takes_import_options) {
+        } else if (!options_ended && is(args[i], "--force") && cmd.takes_force) {
             call.force = true;
         } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
             return "opci\u00f3n desconocida \"" + shown(args[i]) + "\" para " + cmd.name;
@@ -217,10 +264,13 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
             call.files.emplace_back(args[i]);
         }
     }
-    if (call.files.size() != cmd.file_count) {
-        return std::string(cmd.name) + " necesita " + (cmd.file_count == 1 ? "EXE" : "EXE y MAP") +
-               ", no " + std::to_string(call.files.size()) +
-               (call.files.size() == 1 ? " nombre de archivo" : " nombres de archivo");
+    const std::size_t count = call.files.size();
+    if (count < cmd.least_files || count > cmd.most_files) {
+        const std::string needed = cmd.least_files == cmd.most_files
+                                       ? (cmd.least_files == 1 ? "EXE" : "EXE y MAP")
+                                       : "EXE y quiz\u00e1 COPIA";
+        return std::string(cmd.name) + " necesita " + needed + ", no " + std::to_string(count) +
+               (count == 1 ? " nombre de archivo" : " nombres de archivo");
     }
     return std::nullopt;
 }

@@ -15,6 +15,33 @@ int show_box(HWND owner, const std::string& text, UINT style) {
                        system::to_wide(texts::app_name).c_str(), style);
 }
 
+// Escape answers No. A Yes/No box has no Cancel button, and Windows' own
+// box then takes no notice of Escape: a hook on this thread sees the box
+// come up and gives it a window procedure that ends it with No instead.
+thread_local WNDPROC box_procedure = nullptr;
+thread_local HHOOK box_hook = nullptr;
+
+LRESULT CALLBACK escape_answers_no(HWND box, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+        EndDialog(box, IDNO);
+        return 0;
+    }
+    return CallWindowProcW(box_procedure, box, message, w, l);
+}
+
+LRESULT CALLBACK on_box_activated(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_ACTIVATE && box_hook) {
+        const HWND box = reinterpret_cast<HWND>(w);
+        box_procedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(escape_answers_no)));
+        const HHOOK hook = box_hook;
+        box_hook = nullptr;
+        UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
 // Releases a COM interface when it goes.
 template <class Interface>
 class com_ptr {
@@ -76,9 +103,15 @@ void win32_dialogs::show_error(const std::string& text) {
     show_box(owner_, text, MB_OK | MB_ICONERROR);
 }
 
-// Yes or No, No the default.
+// Yes or No, No the default and the answer to Escape.
 bool win32_dialogs::ask(const std::string& text) {
-    return show_box(owner_, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    box_hook = SetWindowsHookExW(WH_CBT, on_box_activated, nullptr, GetCurrentThreadId());
+    const int answer = show_box(owner_, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (box_hook) {
+        UnhookWindowsHookEx(box_hook);
+        box_hook = nullptr;
+    }
+    return answer == IDYES;
 }
 
 void win32_dialogs::show_diagnostic(const std::string& text) {

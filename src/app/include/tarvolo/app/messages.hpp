@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/app/import_preview.hpp"
+#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/import_check.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
@@ -17,9 +18,13 @@ struct message {
     std::string text;
 };
 
+// Who reads it: a window's box, whose buttons a remedy may name, or the
+// command-line tool's lines.
+enum class audience { window, command_line };
+
 // The box's text, and last, for an input/output failure, the line that names
 // the step, the file and the cause (see failure_line).
-message message_for(const outcome& ended);
+message message_for(const outcome& ended, audience reader = audience::window);
 
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
 // message where the cause is none that the tool names. A file in use is told
@@ -27,15 +32,20 @@ message message_for(const outcome& ended);
 std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe = {});
 
 // What the import's check found, a line for each kind, in the order the map
-// holds them: the header, the labels, the stop.
-std::vector<std::string> findings_lines(const import_preview& checked);
+// holds them: the executable, the header, the labels, the stop.
+std::vector<std::string> findings_lines(const checked_import& checked);
 
 // The preview's line for one entry that would change:
 //   Team ID 3: 1003 x_text.afs -> 9 0_sound.afs
 std::string change_line(const entry_change& change);
 
 // The question asked before a map that holds surprises is imported.
-std::string question_for(const import_preview& checked);
+std::string question_for(const checked_import& checked);
+
+// What an export would lose by replacing a map that holds edits, and the
+// question asked before it does.
+std::string edits_line(const map_edits& edits, const std::filesystem::path& exe);
+std::string replace_question(const map_edits& edits, const std::filesystem::path& exe);
 
 // Shows the message of an outcome through the front-end's dialogs.
 void report(const outcome& ended, user_dialogs& dialogs);

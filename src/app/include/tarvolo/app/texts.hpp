@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,25 @@ inline constexpr const char* map_imported = "Mapa importado";
 inline constexpr const char* map_reading_failed = "Error al leer mapa";
 inline constexpr const char* executable_write_failed = "Error al escribir en Tarvolo.exe";
 // The line after it: what fixes the cause. Administrator rights help only
-// where access was denied; a running game, a read-only file and a file gone
-// each have their own remedy.
+// where access was denied, and only on Windows; a read-only file and a file
+// gone each have their own remedy. A running game needs none here: the
+// cause's line says to close it.
 namespace write_advice {
 inline constexpr const char* permissions = "ejecute como administrador o revise los permisos";
-inline constexpr const char* in_use = "cierre el juego e int\u00e9ntelo de nuevo";
 inline constexpr const char* read_only =
     "quite a Tarvolo.exe el atributo de solo lectura (en sus Propiedades) e int\u00e9ntelo de "
     "nuevo";
+// Where no administrator and no file properties are to be had.
+inline constexpr const char* check_permissions = "revise los permisos";
+inline constexpr const char* read_only_file_system =
+    "copie el juego a una carpeta en la que pueda escribir";
 inline constexpr const char* not_found =
     "elija de nuevo el ejecutable con \u00abSelecciona el ejecutable Tarvolo.exe\u00bb";
+// The command-line tool has no button to press.
+inline constexpr const char* check_the_name = "compruebe el nombre del ejecutable";
 }  // namespace write_advice
+// The backup could not be made: the map was never at fault.
+inline constexpr const char* backup_failed = "Error al hacer la copia de seguridad";
 inline constexpr const char* table_missing_reason =
     "el archivo es demasiado corto para contener la tabla de canticos";
 inline const std::string executable_too_short =
@@ -90,6 +99,37 @@ inline std::string entries_changed(std::size_t count) {
                       : "Cambiaron " + std::to_string(count) + " entradas";
 }
 inline constexpr const char* backup_at = "Copia de seguridad: ";
+// The untouched game's copy, kept by the first backup in a folder.
+inline constexpr const char* original_at = "Copia del original, que no se reemplaza nunca: ";
+
+// The export's question before a map that holds edits is replaced:
+//   \u00ab/home/ana/Tarvolo chants map.csv\u00bb tiene cambios que no est\u00e1n en
+//   Tarvolo.exe (l\u00edneas 7 y 9). \u00bfReemplazarlo con la tabla de Tarvolo.exe?
+inline std::string map_has_edits(const std::string& map, const std::string& lines,
+                                 const std::string& exe) {
+    return "\u00ab" + map + "\u00bb tiene cambios que no est\u00e1n en " + exe + " (" + lines +
+           ").";
+}
+inline std::string replace_map(const std::string& exe) {
+    return "\u00bfReemplazarlo con la tabla de " + exe + "?";
+}
+// The command-line tool's last line when it keeps such a map.
+inline constexpr const char* map_kept =
+    "No se escribi\u00f3 nada: guarde el mapa con otro nombre para conservarlo, o "
+    "reempl\u00e1celo con --force.";
+
+// A backup put back over the executable.
+inline constexpr const char* executable_restored = "Ejecutable restaurado";
+inline constexpr const char* restored_from = "Desde la copia: ";
+inline constexpr const char* restore_failed = "Error al restaurar el ejecutable";
+inline std::string backup_size_differs(const std::string& backup, std::uint64_t backup_size,
+                                       const std::string& exe, std::uint64_t exe_size) {
+    return "\u00ab" + backup + "\u00bb tiene " + std::to_string(backup_size) + " bytes y \u00ab" +
+           exe + "\u00bb tiene " + std::to_string(exe_size) +
+           ": no parece una copia de ese ejecutable.";
+}
+inline constexpr const char* restore_refused =
+    "No se escribi\u00f3 nada: compruebe la copia, o rest\u00e1urela igualmente con --force.";
 
 // The box of an import that a map row stopped:
 //   Importaci\u00f3n detenida en la l\u00ednea 50 del mapa: BIN ID "70000" ...
@@ -118,13 +158,13 @@ inline std::string rows_below(std::size_t count) {
 namespace findings {
 inline constexpr const char* intro = "Revise el mapa antes de importarlo:";
 inline constexpr const char* question = "\u00bfImportar igualmente?";
-// "La l\u00ednea 7", "Las l\u00edneas 7 y 9", "Las l\u00edneas 2, 3, 4, 5, 6 y 216 m\u00e1s (221
-// en total)": the first lines found, and how many in all.
-inline std::string lines(const std::vector<std::size_t>& first, std::size_t count) {
+// "l\u00ednea 7", "l\u00edneas 7 y 9", "l\u00edneas 2, 3, 4, 5, 6 y 216 m\u00e1s (221 en
+// total)": the first lines found, and how many in all.
+inline std::string line_numbers(const std::vector<std::size_t>& first, std::size_t count) {
     if (count == 1 && !first.empty()) {
-        return "La l\u00ednea " + std::to_string(first.front());
+        return "l\u00ednea " + std::to_string(first.front());
     }
-    std::string text = "Las l\u00edneas ";
+    std::string text = "l\u00edneas ";
     for (std::size_t i = 0; i < first.size(); ++i) {
         const bool last = i + 1 == first.size() && count == first.size();
         text += (i == 0 ? "" : last ? " y " : ", ") + std::to_string(first[i]);
@@ -134,6 +174,10 @@ inline std::string lines(const std::vector<std::size_t>& first, std::size_t coun
                 std::to_string(count) + " en total)";
     }
     return text;
+}
+// The same at the start of a sentence: "La l\u00ednea 7", "Las l\u00edneas 7 y 9".
+inline std::string lines(const std::vector<std::size_t>& first, std::size_t count) {
+    return (count == 1 && !first.empty() ? "La " : "Las ") + line_numbers(first, count);
 }
 inline constexpr const char* header_unnamed =
     "La l\u00ednea 1 no es la cabecera (Team ID, BIN ID, AFS FILE): se saltar\u00e1 como "
@@ -145,6 +189,23 @@ inline std::string inexact_labels(const std::string& lines, std::size_t count,
     return lines + (one ? " tiene" : " tienen") + " un AFS FILE que no es ninguno de los cuatro (" +
            labels + "): " + (one ? "se escribir\u00e1" : "se escribir\u00e1n") + " como " +
            written_as + ".";
+}
+// `columns`: where the header names them, from 1, as "2, 3 y 4".
+inline std::string columns_moved(const std::string& columns) {
+    return "La cabecera pone Team ID, BIN ID y AFS FILE en las columnas " + columns +
+           ": se leer\u00e1n de ah\u00ed.";
+}
+// An executable whose table does not look like the game's; also a line of
+// the export's box.
+inline std::string unlikely_table(const std::string& exe, std::size_t without_archive,
+                                  std::uint64_t offset) {
+    return exe + " no parece el ejecutable del juego: " + std::to_string(without_archive) +
+           " de las 221 entradas de su tabla (en " + std::to_string(offset) +
+           ") tienen un \u00edndice de archivo sin etiqueta.";
+}
+inline std::string likely_table_at(std::uint64_t offset) {
+    return " En " + std::to_string(offset) +
+           " s\u00ed hay una tabla que lo parece: puede ser otra versi\u00f3n del juego.";
 }
 inline std::string stops_at(std::size_t line, const std::string& problem) {
     return "La l\u00ednea " + std::to_string(line) +
@@ -215,6 +276,8 @@ inline constexpr const char* map_in_use =
 inline constexpr const char* file_in_use =
     "el archivo est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de nuevo)";
 inline constexpr const char* read_only = "el archivo es de solo lectura";
+// Where read-only is said of a whole file system (a read-only mount).
+inline constexpr const char* read_only_file_system = "el sistema de archivos es de solo lectura";
 inline constexpr const char* access_denied = "acceso denegado";
 inline constexpr const char* not_found = "el archivo o la carpeta no existe";
 inline constexpr const char* disk_full = "el disco est\u00e1 lleno";

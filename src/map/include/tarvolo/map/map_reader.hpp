@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tarvolo/map/csv_reader.hpp"
+#include "tarvolo/map/map_rows.hpp"
 #include "tarvolo/map/map_text.hpp"
 
 namespace tarvolo {
@@ -23,21 +24,26 @@ class map_reader {
     // The next row after the header, or nothing at the end of the map.
     std::optional<csv_row> next_row() { return reader_.next_row(); }
     char separator() const { return reader_.separator(); }
-    // Whether the first row, which is skipped whatever it holds, names the
-    // columns (see names_the_columns).
-    bool header_names_the_columns() const { return header_named_; }
+
+    // How the first row, which is skipped whatever it holds, names the
+    // columns (see columns_named_by): not at all, or where they are.
+    const std::optional<map_columns>& named_columns() const { return named_; }
+    // Where each row's values are read: the first three fields, unless the
+    // header names the three columns elsewhere.
+    map_columns columns() const { return named_.value_or(map_columns{}); }
 
   private:
     map_text text_;
     csv_reader reader_;
-    bool header_named_ = false;
+    std::optional<map_columns> named_;
 };
 
 // The separator that a header row, read with commas, shows.
 char separator_of_header(const csv_row& header);
 
-// Whether a row's first three fields are "Team ID", "BIN ID" and "AFS FILE",
-// blanks around them and letter case aside; later fields do not count.
-bool names_the_columns(const csv_row& row);
+// Where a header row names "Team ID", "BIN ID" and "AFS FILE", blanks around
+// them and letter case aside: as its first three fields (later fields do not
+// count), or else each once, anywhere. Nothing when it does not.
+std::optional<map_columns> columns_named_by(const csv_row& header);
 
 }  // namespace tarvolo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,34 +10,47 @@
 
 namespace tarvolo {
 
+// The text without the spaces and tabs around it.
+std::string_view without_blanks(std::string_view text);
+
 // A whole decimal integer with an optional sign, with spaces and tabs allowed
 // before and after it. Nothing for anything else, or for a number beyond
 // 64 bits.
 std::optional<long long> parse_whole_number(std::string_view text);
 
-// The archive index of a row's label, and whether the label is exactly one
-// of the four (any other text stands for index 0).
+// The fields of a row that hold Team ID, BIN ID and AFS FILE, from 0: the
+// first three, or where the header row names them.
+struct map_columns {
+    std::size_t team = 0;
+    std::size_t bin_id = 1;
+    std::size_t label = 2;
+
+    bool in_order() const { return team == 0 && bin_id == 1 && label == 2; }
+    // How many fields a row needs to hold all three.
+    std::size_t needed() const;
+};
+
+// The archive index of a row's label: exactly one of the four labels, or
+// else index 0. An empty label is told apart: it is what the export writes
+// for an index that has no label.
 struct archive_field {
     std::uint16_t index;
     bool exact;
+    bool empty;
 };
 
-// A chants map row checked into what an import writes.
+// A chants map row checked into its values.
 struct map_entry {
     team_id team;
-    chant_entry entry;
-    bool label_exact;
+    std::uint16_t bin_id;
+    archive_field archive;
     std::size_t line;
 };
 
-// A row is read by position: field 1 Team ID, field 2 BIN ID, field 3 archive
-// label; later fields are ignored. It is checked in two steps, because the
-// import opens the executable between them (see apply_rows). Each throws
-// malformed_data naming the row's line.
-//   1. The archive index of field 3; the row must have three fields.
-archive_field archive_index_of_row(const csv_row& row);
-//   2. Team ID (0-220) and BIN ID (0-65535), with that archive index.
-map_entry entry_of_row(const csv_row& row, archive_field archive);
+// Reads a row by its columns; other fields are ignored. Throws
+// malformed_data naming the row's line: a row with too few fields, then a
+// Team ID outside 0-220 or not a number, then such a BIN ID outside 0-65535.
+map_entry entry_of_row(const csv_row& row, const map_columns& columns = {});
 
 // For a map that has no header row to skip.
 [[noreturn]] void throw_empty_map();

@@ -19,4 +19,10 @@ namespace tarvolo::system {
 void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                      const std::filesystem::path& attributes_of = {});
 
+// The same for a file that is made once and never replaced: where `target`
+// exists by the time the new file is complete, it stays as it is, the new
+// one is removed, and the result is false.
+bool create_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
+                    const std::filesystem::path& attributes_of = {});
+
 }  // namespace tarvolo::system

@@ -57,6 +57,7 @@ class file {
     file(opened handle, std::filesystem::path path);
     friend void copy_contents(const file& from, file& to);
     friend void copy_attributes(const file& from, file& to);
+    friend void copy_permissions(const file& from, file& to);
 
     std::intptr_t handle_;
     std::filesystem::path path_;
@@ -73,11 +74,24 @@ void copy_contents(const file& from, file& to);
 // copy put back restores the file as it was. Call it after the last write.
 void copy_attributes(const file& from, file& to);
 
+// Gives `to` the permissions of `from` (nothing on Windows, where
+// replace_file carries the attributes).
+void copy_permissions(const file& from, file& to);
+
 // Puts `from` in the place of `to`, replacing a file there, in one step.
 // With `attributes_of` set, `to` then takes that file's attributes (Windows'
 // read-only, hidden and archive flags; nothing elsewhere).
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   const std::filesystem::path& attributes_of = {});
+
+// The same for a name that must stay as it is where it exists: false, and
+// `from` left where it was, when `to` exists by then.
+bool place_new_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                    const std::filesystem::path& attributes_of = {});
+
+// Whether anything stands at `path`: a file, a folder, a link (whether or
+// not it leads anywhere). Throws io_failure when the system cannot tell.
+bool name_taken(const std::filesystem::path& path);
 
 // Removes a file; a name that does not exist is no failure.
 void remove_file(const std::filesystem::path& path);

@@ -2,10 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-
-#include "tarvolo/system/file.hpp"
 
 namespace tarvolo {
 
@@ -17,6 +14,10 @@ inline constexpr int team_count = 221;
 inline constexpr int last_team_id = team_count - 1;
 inline constexpr std::uint64_t entry_size = 4;
 inline constexpr std::uint64_t table_size = entry_size * team_count;  // 884
+
+// Archive indexes 0 to 3 name the game's four AFS archives; any other value
+// can stand in a file, but names none.
+inline constexpr std::uint16_t archive_count = 4;
 
 // One build of the executable is exactly this long and keeps its table
 // earlier than every other file.
@@ -45,6 +46,8 @@ struct chant_entry {
     std::uint16_t bin_id = 0;
     std::uint16_t archive_index = 0;
 
+    bool names_an_archive() const { return archive_index < archive_count; }
+
     friend bool operator==(const chant_entry& a, const chant_entry& b) {
         return a.bin_id == b.bin_id && a.archive_index == b.archive_index;
     }
@@ -54,36 +57,30 @@ struct chant_entry {
 using chant_table = std::array<chant_entry, team_count>;
 
 std::uint64_t table_offset_for_size(std::uint64_t file_size);
+// The other of the two known offsets.
+std::uint64_t other_known_offset(std::uint64_t offset);
 
-// Where the table lies in an open file, from the size the file had when it
-// was opened (asked by the opening itself): the one way the tool finds it.
-// The export and the preview open the executable once and read the table
-// through that handle; the import opens it once for each row.
+// Where the table lies in a file of a given size.
 struct table_location {
     std::uint64_t file_size;
     std::uint64_t offset;
 
+    static table_location for_size(std::uint64_t file_size) {
+        return {file_size, table_offset_for_size(file_size)};
+    }
     bool holds_whole_table() const { return file_size >= offset + table_size; }
 };
-table_location locate_table(const system::file& exe);
 
-// Throws table_too_short when the file `exe` ends before its table does:
-// an entry written there would lengthen it.
-void require_whole_table(const table_location& table, const std::filesystem::path& exe);
+// How many entries name no archive. The game's table names one in each
+// entry; random bytes or code, read as a table, give almost none in 0-3.
+std::size_t entries_without_archive(const chant_table& table);
+// Whether a table read from a file looks like the game's: at most a tenth of
+// its entries (22 of 221) name no archive.
+bool looks_like_the_games(const chant_table& table);
 
-// The whole table through the open file. Bytes past the end of the file are
+// The table held in `bytes`, read from its offset. Bytes past the end are
 // absent: a field that starts on the last byte reads as that byte, one past
 // the end as 0, so a file too short for its table reads as zeros.
-chant_table read_table(const system::file& exe, const table_location& table);
-// One entry through the open file, in one read of its four bytes.
-chant_entry read_entry(const system::file& exe, const table_location& table, team_id team);
-
-// Writes the entry of `team` through a handle that the caller opened for
-// update and keeps closing, in one positioned write of the whole entry. A
-// file that ends before the table does throws table_too_short before
-// anything is written, so the file's size never changes. Other failures
-// throw io_failure.
-void write_entry(system::file& exe, const table_location& table, team_id team,
-                 const chant_entry& entry);
+chant_table decode_table(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace tarvolo

@@ -1,4 +1,4 @@
-#include "tarvolo/app/import_preview.hpp"
+#include "tarvolo/app/import_check.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     scratch_dir dir;
     make_executable("game.exe");
     write_file("edit.csv", GetParam().map);
-    const import_preview preview = preview_import("game.exe", "edit.csv");
+    const checked_import preview = preview_import("game.exe", "edit.csv");
     const chant_table before = table_of("game.exe");
     const outcome imported = import_map_file("game.exe", false, "edit.csv", import_anyway);
 
@@ -43,7 +43,7 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
         EXPECT_EQ(preview.ended.stop->rows_left, imported.stop->rows_left);
     }
     chant_table predicted = before;
-    for (const entry_change& change : preview.changes) {
+    for (const entry_change& change : preview.plan.changes()) {
         EXPECT_EQ(change.before, before[change.team.value()]);
         predicted[change.team.value()] = change.after;
     }
@@ -84,10 +84,12 @@ TEST_P(ImportPreviewStops, OnFilesThatCannotBeRead) {
     write_file("tiny.exe", "MZ");
     write_file("edit.csv", header + "1,5,\r\n");
     std::filesystem::create_directory("folder.csv");
-    const import_preview preview = preview_import(GetParam().exe, GetParam().map);
+    const checked_import preview = preview_import(GetParam().exe, GetParam().map);
     EXPECT_EQ(preview.ended.what, GetParam().ends);
     EXPECT_EQ(preview.ended.executable, GetParam().exe);
-    EXPECT_TRUE(preview.changes.empty());
+    if (GetParam().ends != result::table_missing) {
+        EXPECT_TRUE(preview.plan.changes().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

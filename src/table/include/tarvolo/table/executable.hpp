@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "tarvolo/system/file.hpp"
+#include "tarvolo/table/chant_table.hpp"
+
+namespace tarvolo {
+
+// A table that does not look like the game's: so many of its entries name no
+// archive that the file is another one, or a build whose table lies
+// elsewhere.
+struct unlikely_table {
+    std::size_t entries_without_archive;
+    std::uint64_t offset;
+    // The other known offset, where the file holds a whole table that does
+    // look like the game's.
+    std::optional<std::uint64_t> likely_offset;
+};
+
+// The game's executable, open for reading or for update: where its table
+// lies (from the size the file had when it was opened), the table, and its
+// entries. Every failure of the system throws system::io_failure. Closed
+// when destroyed; close() reports a failure to close.
+class executable {
+  public:
+    enum class access { read, update };
+
+    static executable open(const std::filesystem::path& path, access mode);
+
+    const std::filesystem::path& path() const { return file_.path(); }
+    const table_location& location() const { return location_; }
+
+    // The whole table, in one read.
+    chant_table read_table() const;
+    // Why the table read at its offset does not look like the game's, if it
+    // does not.
+    std::optional<unlikely_table> doubt_about(const chant_table& read) const;
+
+    // The entry of `team`, in one positioned write of its four bytes. Only
+    // for a file that holds its whole table (location().holds_whole_table()):
+    // any other throws std::logic_error before anything is written, so the
+    // file's size never changes.
+    void write_entry(team_id team, const chant_entry& entry);
+    // Waits until what was written is on the disk.
+    void flush();
+    void close();
+
+    // The open file, for a whole copy of it.
+    const system::file& file() const { return file_; }
+
+  private:
+    explicit executable(system::file file);
+    chant_table read_table_at(std::uint64_t offset) const;
+
+    system::file file_;
+    table_location location_;
+};
+
+}  // namespace tarvolo

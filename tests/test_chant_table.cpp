@@ -110,6 +110,20 @@ TEST(TeamId, ExistsOnlyInsideTheTable) {
     }
 }
 
+// Entries of teams that follow one another go out together, each in its
+// place; the table's last entry is as far as a run may go.
+TEST_F(WriteEntry, RunOfEntriesLandsInTheirPlaces) {
+    {
+        executable exe = executable::open("game.exe", executable::access::update);
+        exe.write_entries(team(218), {{1, 2}, {3, 4}, {0xFFFF, 0x0102}});
+        EXPECT_THROW(exe.write_entries(team(219), {{1, 2}, {3, 4}, {5, 6}}), std::logic_error);
+    }
+    std::string expected = before_;
+    expected.replace(16 + 872, 12,
+                     std::string("\x01\x00\x02\x00\x03\x00\x04\x00\xff\xff\x02\x01", 12));
+    EXPECT_EQ(bytes_at("game.exe", offset_ - 16, table_size + 32), expected);
+}
+
 TEST_F(WriteEntry, NeverLengthensAFileThatEndsInsideTheTable) {
     std::filesystem::resize_file("game.exe", offset_ + table_size - 1);
     EXPECT_THROW(write(0, 1, 1), std::logic_error);

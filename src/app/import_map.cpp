@@ -42,17 +42,28 @@ std::vector<entry_change> in_row_order(const import_plan& plan) {
 }
 
 // Each entry that the plan changes and the file does not hold already, in
-// one write each; how many were written.
+// the rows' order; entries of teams that follow one another there go out in
+// one write. How many were written.
 std::size_t write_changes(executable& exe, const import_plan& plan) {
     const chant_table found = exe.read_table();
-    std::size_t written = 0;
-    for (const entry_change& change : in_row_order(plan)) {
-        if (found[static_cast<std::size_t>(change.team.value())] != change.after) {
-            exe.write_entry(change.team, change.after);
-            ++written;
+    std::vector<entry_change> changes = in_row_order(plan);
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [&found](const entry_change& change) {
+                                     return found[static_cast<std::size_t>(change.team.value())] ==
+                                            change.after;
+                                 }),
+                  changes.end());
+    for (std::size_t run = 0; run < changes.size();) {
+        std::vector<chant_entry> entries{changes[run].after};
+        std::size_t next = run + 1;
+        while (next < changes.size() &&
+               changes[next].team.value() == changes[next - 1].team.value() + 1) {
+            entries.push_back(changes[next++].after);
         }
+        exe.write_entries(changes[run].team, entries);
+        run = next;
     }
-    return written;
+    return changes.size();
 }
 
 // Backup, entries, flush. The executable is opened for update only where

@@ -17,7 +17,8 @@ bool is_line_end(int c) {
 
 }  // namespace
 
-csv_reader::csv_reader(byte_source& in, char separator) : in_(in), buffer_(1 << 16) {
+csv_reader::csv_reader(byte_source& in, char separator)
+    : in_(in), buffer_(new char[buffer_size]) {
     use_separator(separator);
 }
 
@@ -28,7 +29,7 @@ void csv_reader::use_separator(char separator) {
 
 bool csv_reader::fill() {
     pos_ = 0;
-    end_ = in_.read(buffer_.data(), buffer_.size());
+    end_ = in_.read(buffer_.get(), buffer_size);
     return end_ > 0;
 }
 
@@ -59,8 +60,8 @@ int csv_reader::get() {
 // The bytes up to the next of `stops` that the buffer already holds, taken
 // at once: the common case of a field's text, without a call per byte.
 void csv_reader::take_run(std::string& field, std::string_view stops) {
-    const char* begin = buffer_.data() + pos_;
-    const char* end = buffer_.data() + end_;
+    const char* begin = buffer_.get() + pos_;
+    const char* end = buffer_.get() + end_;
     const char* stop = std::find_first_of(begin, end, stops.begin(), stops.end());
     const auto count = static_cast<std::size_t>(stop - begin);
     count_row_bytes(count);

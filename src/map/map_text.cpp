@@ -13,7 +13,7 @@ bool starts_with(const char* bytes, std::size_t count, std::string_view mark) {
 
 }  // namespace
 
-map_text::map_text(system::file file) : file_(std::move(file)), block_(block_size) {}
+map_text::map_text(system::file file) : file_(std::move(file)) {}
 
 std::size_t map_text::read_raw(char* into, std::size_t count) {
     const std::size_t got = file_.read_at(next_, into, count);
@@ -50,6 +50,7 @@ std::size_t map_text::read(char* into, std::size_t count) {
 // Decodes the next block of UTF-16 into UTF-8; an unpaired surrogate, or a
 // last odd byte, becomes U+FFFD.
 void map_text::decode_next_block() {
+    block_.resize(block_size);  // only a UTF-16 map needs it
     decoded_.clear();
     decoded_taken_ = 0;
     std::size_t got = 0;

@@ -38,17 +38,26 @@ std::optional<unlikely_table> executable::doubt_about(const chant_table& read) c
 }
 
 void executable::write_entry(team_id team, const chant_entry& entry) {
-    if (!location_.holds_whole_table()) {
-        throw std::logic_error("an entry written past the end would lengthen the executable");
+    write_entries(team, {entry});
+}
+
+void executable::write_entries(team_id first, const std::vector<chant_entry>& entries) {
+    const auto start = static_cast<std::size_t>(first.value());
+    if (!location_.holds_whole_table() || start + entries.size() > team_count) {
+        throw std::logic_error("an entry written past the table would change other bytes");
     }
-    // BIN ID at +0 and archive index at +2 go out in one positioned write:
-    // the same four bytes as two, and never half an entry.
-    const auto bin_bytes = tobytes(entry.bin_id);
-    const auto index_bytes = tobytes(entry.archive_index);
-    const std::uint8_t bytes[entry_size] = {bin_bytes[0], bin_bytes[1], index_bytes[0],
-                                            index_bytes[1]};
-    file_.write_at(location_.offset + entry_size * static_cast<std::uint64_t>(team.value()), bytes,
-                   entry_size);
+    // Each entry's BIN ID at +0 and archive index at +2 go out in the one
+    // positioned write: the same bytes as two writes each, never half an
+    // entry.
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(entries.size() * entry_size);
+    for (const chant_entry& entry : entries) {
+        for (const std::uint16_t field : {entry.bin_id, entry.archive_index}) {
+            const auto pair = tobytes(field);
+            bytes.insert(bytes.end(), pair.begin(), pair.end());
+        }
+    }
+    file_.write_at(location_.offset + entry_size * start, bytes.data(), bytes.size());
 }
 
 void executable::flush() {

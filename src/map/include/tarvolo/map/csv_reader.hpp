@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ class csv_reader {
     byte_source& in_;
     char separator_;
     std::string stops_outside_quotes_;
-    std::vector<char> buffer_;
+    // Filled by each read before it is looked at: no need to clear it first.
+    static constexpr std::size_t buffer_size = 1 << 16;
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::size_t line_ = 1;

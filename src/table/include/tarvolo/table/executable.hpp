@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/table/chant_table.hpp"
@@ -44,6 +45,10 @@ class executable {
     // any other throws std::logic_error before anything is written, so the
     // file's size never changes.
     void write_entry(team_id team, const chant_entry& entry);
+    // Entries of teams that follow one another from `first`, in one
+    // positioned write: what one write holds is in the file or, where it
+    // fails, none of it.
+    void write_entries(team_id first, const std::vector<chant_entry>& entries);
     // Waits until what was written is on the disk.
     void flush();
     void close();

@@ -166,13 +166,15 @@ class DebianPackage(unittest.TestCase):
 
     def test_doc_folder_holds_the_users_readme(self):
         readme = (self.tree / "usr/share/doc/tarvolo-chants-tool/README").read_text()
-        for phrase in ("Using the window", "The chants map", "Tarvolo.bak", '";"'):
+        for phrase in ("Using the window", "The chants map", "Tarvolo.bak", '";"',
+                       "Tarvolo original.bak", "tarvolo-chants restore"):
             self.assertIn(phrase, readme)
         self.assertNotIn("scripts/dev", readme)
 
     def test_man_page_documents_commands_and_exit_statuses(self):
         page = run("gzip", "-dc", self.tree / "usr/share/man/man1/tarvolo-chants.1.gz").stdout
-        for text in ("export", "import", "diff", "EXIT STATUS", "EXAMPLE", VERSION):
+        for text in ("export", "import", "diff", "restore", "original.bak", "EXIT STATUS",
+                     "EXAMPLE", VERSION):
             self.assertIn(text, page)
 
     def test_extracted_command_line_tool_prints_the_version(self):
@@ -266,12 +268,15 @@ class WindowsZip(unittest.TestCase):
             readme = " ".join(archive.read(folder + "README.txt").decode("utf-8-sig").split())
         installed_cli = '"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" export'
         for text, needed in ((leeme, ["Documentos\\Tarvolo Chants Tool", "Cierre el juego",
-                                      "Tarvolo.bak", "Ejecutar de todas formas", "cmd",
+                                      "Tarvolo.bak", "Tarvolo original.bak",
+                                      "tarvolo-chants restore", "Ejecutar de todas formas", "cmd",
                                       "punto y coma", installed_cli,
                                       'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
                                       'delimitador "Coma"', "CSV (delimitado por comas)"]),
                              (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
-                                       "Tarvolo.bak", "Run anyway", "cmd", '";"', installed_cli,
+                                       "Tarvolo.bak", "Tarvolo original.bak",
+                                       "tarvolo-chants restore", "Run anyway", "cmd", '";"',
+                                       installed_cli,
                                        'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
                                        '"Comma" delimiter', "CSV (Comma delimited)"])):
             for phrase in needed:

@@ -9,15 +9,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "tarvolo/app/create_map.hpp"
-#include "tarvolo/app/import_check.hpp"
-#include "tarvolo/app/import_map.hpp"
-#include "tarvolo/map/map_file_name.hpp"
+#include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/map_import.hpp"
+#include "tarvolo/map/map_writing.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace {
 
-using namespace tarvolo;
+using namespace tarvolo::app;
+using namespace tarvolo::map;
+using namespace tarvolo::table;
 
 bool import_anyway(const checked_import&) {
     return true;

@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The core (chant table, chants map and application) and what the windows
-# share include the C++ standard library and the project's own core headers,
-# nothing else: no window toolkit, no operating-system or C library header.
+# share include the C++ standard library, the project's own core headers and
+# the version and name the build makes, nothing else: no window toolkit, no operating-system or C library header.
 # An allow-list, so that a header nobody thought of forbidding is caught too.
 set(standard_headers
     algorithm any array atomic bitset cassert cctype cerrno cfloat charconv chrono cinttypes
@@ -13,7 +13,7 @@ set(standard_headers
     system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set
     utility valarray variant vector)
 list(JOIN standard_headers "|" standard)
-set(allowed "^[ \t]*#[ \t]*include[ \t]*(<(${standard})>|\"tarvolo/(system|table|map|app|window)/[a-z_]+\\.hpp\")")
+set(allowed "^[ \t]*#[ \t]*include[ \t]*(<(${standard})>|\"tarvolo/(system|table|map|app|window)/[a-z_]+\\.hpp\"|\"tarvolo/version\\.hpp\")")
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/table/*" "${SOURCE_DIR}/src/map/*"
     "${SOURCE_DIR}/src/app/*" "${SOURCE_DIR}/src/ui/window/*")

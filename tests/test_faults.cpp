@@ -13,9 +13,8 @@
 #include <cerrno>
 #include <functional>
 
-#include "tarvolo/app/create_map.hpp"
-#include "tarvolo/app/import_check.hpp"
-#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "test_support.hpp"
 

@@ -18,9 +18,10 @@ outcome ended_as(result what, operation done = operation::import_map,
 }
 
 outcome failed(result what, file_step step, const char* file, failure_cause cause,
-               operation done = operation::import_map) {
+               operation done = operation::import_map, file_role role = file_role::executable) {
     outcome ended = ended_as(what, done);
-    ended.failure = system::io_failure(step, file, cause, "the system's own words");
+    ended.failure =
+        file_failure(system::io_failure(step, file, cause, "the system's own words"), role);
     return ended;
 }
 
@@ -192,14 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"map_held_open",
                      failed(result::map_creation_failed, file_step::replace,
                             "C:\\Juegos\\Tarvolo chants map.CSV", failure_cause::in_use,
-                            operation::export_map),
+                            operation::export_map, file_role::map),
                      kind::error,
                      "Error al generar mapa\nno se pudo sustituir \"C:\\Juegos\\Tarvolo chants "
                      "map.CSV\": el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la "
                      "hoja de c\u00e1lculo e int\u00e9ntelo de nuevo)"},
         message_case{
             "backup_held_open",
-            failed(result::backup_failed, file_step::replace, "Tarvolo.bak", failure_cause::in_use),
+            failed(result::backup_failed, file_step::replace, "Tarvolo.bak", failure_cause::in_use,
+                   operation::import_map, file_role::backup),
             kind::error,
             "Error al hacer la copia de seguridad\nno se pudo sustituir \"Tarvolo.bak\": el "
             "archivo "

@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/app/create_map.hpp"
-#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
-#include "tarvolo/map/map_lines.hpp"
+#include "tarvolo/map/map_writing.hpp"
 #include "tarvolo/table/chant_table.hpp"
+
+namespace tarvolo {
+// The tests read every layer's names as their own.
+namespace ui {}
+using namespace table;
+using namespace map;
+using namespace app;
+using namespace ui;
+}  // namespace tarvolo
 
 namespace tarvolo::testing {
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/map_export.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {

@@ -31,7 +31,7 @@ std::string before_the_number(const std::string& text) {
 }  // namespace
 
 int main() {
-    using namespace tarvolo;
+    using namespace tarvolo::app;
     const std::pair<const char*, std::string> entries[] = {
         {"app_name", texts::app_name},
         {"executable_chooser_title", texts::executable_chooser_title},

@@ -1,8 +1,9 @@
 #include "tarvolo/app/backup.hpp"
 
 #include "tarvolo/system/durable_replace.hpp"
+#include "tarvolo/system/paths.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 namespace {
 
@@ -43,4 +44,27 @@ std::optional<backup_copies> make_backup(const system::file& exe) {
     return made;
 }
 
-}  // namespace tarvolo
+outcome restore_executable(const std::filesystem::path& exe, const std::filesystem::path& backup,
+                           bool any_size) {
+    const std::filesystem::path copy = backup.empty() ? backup_file_name(exe) : backup;
+    outcome ended{operation::restore, result::executable_restored, exe};
+    ended.backup = system::full_path(copy);
+    ended.written = system::full_path(exe);
+    try {
+        const system::copied_back done =
+            system::copy_back(exe, copy, [&](std::uint64_t backup_size, std::uint64_t exe_size) {
+                ended.sizes = size_mismatch{backup_size, exe_size};
+                return any_size || backup_size == exe_size;
+            });
+        ended.what = done == system::copied_back::done       ? result::executable_restored
+                     : done == system::copied_back::declined ? result::restore_declined
+                                                             : result::backup_is_executable;
+    } catch (const system::io_failure& e) {
+        ended.fail(
+            system::full_path(e.path()) == ended.backup ? file_role::backup : file_role::executable,
+            e);
+    }
+    return ended;
+}
+
+}  // namespace tarvolo::app

@@ -3,10 +3,10 @@
 #include "tarvolo/app/backup.hpp"
 #include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/map/archive_labels.hpp"
-#include "tarvolo/system/full_path.hpp"
+#include "tarvolo/map/map_format.hpp"
+#include "tarvolo/system/paths.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 namespace {
 
@@ -48,21 +48,21 @@ const char* step_text(file_step step) {
 
 // Which file another program holds: the game's executable, a map (a
 // spreadsheet's), or another.
-const char* in_use_text(const system::io_failure& failure, const std::filesystem::path& exe) {
-    if (!exe.empty() && system::full_path(failure.path()) == system::full_path(exe)) {
-        return texts::causes::in_use;
+const char* in_use_text(file_role role) {
+    switch (role) {
+        case file_role::executable:
+            return texts::causes::in_use;
+        case file_role::map:
+            return texts::causes::map_in_use;
+        default:
+            return texts::causes::file_in_use;
     }
-    std::string extension = failure.path().extension().u8string();
-    for (char& c : extension) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return extension == ".csv" ? texts::causes::map_in_use : texts::causes::file_in_use;
 }
 
-std::string cause_text(const system::io_failure& failure, const std::filesystem::path& exe) {
+std::string cause_text(const system::io_failure& failure, file_role role) {
     switch (failure.cause()) {
         case failure_cause::in_use:
-            return in_use_text(failure, exe);
+            return in_use_text(role);
         case failure_cause::read_only:
             return on_windows ? texts::causes::read_only : texts::causes::read_only_file_system;
         case failure_cause::access_denied:
@@ -107,12 +107,12 @@ std::string write_failed_text(const outcome& ended, audience reader) {
 // no se pudo <step> "<file>": <cause>
 std::string could_not_line(const char* step, const std::filesystem::path& file,
                            const std::string& cause) {
-    return std::string(texts::could_not) + step + " \"" + file.u8string() + "\": " + cause;
+    return std::string(texts::could_not) + step + " \"" + system::utf8(file) + "\": " + cause;
 }
 
 std::string row_problem(const import_stop& stop) {
-    using problem = malformed_data::problem;
-    const malformed_data& row = stop.row;
+    using problem = map::malformed_data::problem;
+    const map::malformed_data& row = stop.row;
     switch (row.what_is_wrong()) {
         case problem::empty_map:
             return texts::rows::empty_map;
@@ -127,7 +127,7 @@ std::string row_problem(const import_stop& stop) {
         case problem::out_of_range:
             return texts::rows::out_of_range(row.field(), row.text(), row.limit());
     }
-    return row.what();
+    return texts::rows::unusable;
 }
 
 std::string stopped_text(const import_stop& stop) {
@@ -141,16 +141,16 @@ std::string imported_text(const outcome& ended) {
 
 std::string known_labels() {
     std::string text;
-    for (std::uint16_t index = 0; !archive_label(index).empty(); ++index) {
-        text += (index == 0 ? "" : ", ") + std::string(archive_label(index));
+    for (std::uint16_t index = 0; !map::archive_label(index).empty(); ++index) {
+        text += (index == 0 ? "" : ", ") + std::string(map::archive_label(index));
     }
     return text;
 }
 
 // An entry as the preview shows it: BIN ID and archive label, or the index
 // where it has none.
-std::string entry_text(const chant_entry& entry) {
-    const std::string_view label = archive_label(entry.archive_index);
+std::string entry_text(const table::chant_entry& entry) {
+    const std::string_view label = map::archive_label(entry.archive_index);
     return std::to_string(entry.bin_id) + ' ' +
            (label.empty() ? texts::archive_index_without_label(entry.archive_index)
                           : std::string(label));
@@ -162,13 +162,13 @@ std::string stop_finding(const import_stop& stop) {
            texts::findings::rows_below(stop.rows_left);
 }
 
-std::string columns_text(const map_columns& at) {
+std::string columns_text(const map::map_columns& at) {
     return std::to_string(at.team + 1) + ", " + std::to_string(at.bin_id + 1) + " y " +
            std::to_string(at.label + 1);
 }
 
-std::string unlikely_text(const std::filesystem::path& exe, const unlikely_table& doubt) {
-    std::string text = texts::findings::unlikely_table(exe.filename().u8string(),
+std::string unlikely_text(const std::filesystem::path& exe, const table::unlikely_table& doubt) {
+    std::string text = texts::findings::unlikely_table(system::utf8(exe.filename()),
                                                        doubt.entries_without_archive, doubt.offset);
     if (doubt.likely_offset) {
         text += texts::findings::likely_table_at(*doubt.likely_offset);
@@ -177,7 +177,7 @@ std::string unlikely_text(const std::filesystem::path& exe, const unlikely_table
 }
 
 std::string created_text(const outcome& ended) {
-    std::string text = std::string(texts::map_created) + '\n' + ended.written.u8string();
+    std::string text = std::string(texts::map_created) + '\n' + system::utf8(ended.written);
     if (ended.unlikely) {
         text += '\n' + unlikely_text(ended.executable, *ended.unlikely);
     }
@@ -185,8 +185,8 @@ std::string created_text(const outcome& ended) {
 }
 
 std::string restored_text(const outcome& ended) {
-    return std::string(texts::executable_restored) + '\n' + ended.written.u8string() + '\n' +
-           texts::restored_from + ended.backup.u8string();
+    return std::string(texts::executable_restored) + '\n' + system::utf8(ended.written) + '\n' +
+           texts::restored_from + system::utf8(ended.backup);
 }
 
 // The backup is the file written in an import, the one read in a restore.
@@ -201,7 +201,7 @@ std::string same_file_text(const outcome& ended) {
 
 std::string table_missing_text(const outcome& ended) {
     if (ended.done == operation::preview) {
-        return texts::executable_reading_failed(ended.executable.filename().u8string()) + '\n' +
+        return texts::executable_reading_failed(system::utf8(ended.executable.filename())) + '\n' +
                texts::table_missing_reason;
     }
     return texts::executable_too_short;
@@ -233,13 +233,13 @@ message box_for(const outcome& ended, audience reader) {
             return {kind::error, write_failed_text(ended, reader)};
         case result::executable_unreadable:
             return {kind::error,
-                    texts::executable_reading_failed(ended.executable.filename().u8string())};
+                    texts::executable_reading_failed(system::utf8(ended.executable.filename()))};
         case result::restore_failed:
             return {kind::error, texts::restore_failed};
         case result::restore_declined:
-            return {kind::error,
-                    texts::backup_size_differs(ended.backup.u8string(), ended.sizes->backup,
-                                               ended.written.u8string(), ended.sizes->executable)};
+            return {kind::error, texts::backup_size_differs(
+                                     system::utf8(ended.backup), ended.sizes->backup,
+                                     system::utf8(ended.written), ended.sizes->executable)};
         case result::table_missing:
             return {kind::error, table_missing_text(ended)};
         case result::import_stopped:
@@ -252,20 +252,20 @@ message box_for(const outcome& ended, audience reader) {
 
 }  // namespace
 
-std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe) {
-    return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, exe));
+std::string failure_line(const system::io_failure& failure, file_role role) {
+    return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role));
 }
 
 message message_for(const outcome& ended, audience reader) {
     message told = box_for(ended, reader);
     if (ended.failure) {
-        told.text += '\n' + failure_line(*ended.failure, ended.executable);
+        told.text += '\n' + failure_line(*ended.failure, ended.failure->role());
     }
     if (ended.done == operation::import_map && !ended.backup.empty()) {
-        told.text += '\n' + std::string(texts::backup_at) + ended.backup.u8string();
+        told.text += '\n' + std::string(texts::backup_at) + system::utf8(ended.backup);
     }
     if (!ended.original.empty()) {
-        told.text += '\n' + std::string(texts::original_at) + ended.original.u8string();
+        told.text += '\n' + std::string(texts::original_at) + system::utf8(ended.original);
     }
     return told;
 }
@@ -286,7 +286,7 @@ std::vector<std::string> findings_lines(const checked_import& checked) {
         const line_list& at = found.inexact_labels;
         lines.push_back(texts::findings::inexact_labels(
             texts::findings::lines(at.first(), at.count()), at.count(), known_labels(),
-            std::string(archive_label(0))));
+            std::string(map::archive_label(0))));
     }
     if (checked.plan.stop) {
         lines.push_back(stop_finding(*checked.plan.stop));
@@ -301,13 +301,13 @@ std::string change_line(const entry_change& change) {
 
 std::string edits_line(const map_edits& edits, const std::filesystem::path& exe) {
     return texts::map_has_edits(
-        edits.map.u8string(),
+        system::utf8(edits.map),
         texts::findings::line_numbers(edits.lines.first(), edits.lines.count()),
-        exe.filename().u8string());
+        system::utf8(exe.filename()));
 }
 
 std::string replace_question(const map_edits& edits, const std::filesystem::path& exe) {
-    return edits_line(edits, exe) + ' ' + texts::replace_map(exe.filename().u8string());
+    return edits_line(edits, exe) + ' ' + texts::replace_map(system::utf8(exe.filename()));
 }
 
 std::string question_for(const checked_import& checked) {
@@ -332,4 +332,4 @@ void report(const outcome& ended, user_dialogs& dialogs) {
     }
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::app

@@ -1,8 +1,12 @@
 #include "tarvolo/app/user_dialogs.hpp"
 
-#include "tarvolo/app/texts.hpp"
+#include <new>
 
-namespace tarvolo {
+#include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/system/io_failure.hpp"
+
+namespace tarvolo::app {
 
 open_file_request executable_chooser() {
     return {".",
@@ -14,4 +18,36 @@ open_file_request chants_map_chooser() {
     return {".", texts::map_chooser_title, {texts::map_filter, texts::map_pattern}};
 }
 
-}  // namespace tarvolo
+unexpected_failure unexpected(std::exception_ptr thrown) {
+    const std::string heading = std::string(texts::unexpected_failure) + '\n';
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const chooser_failure& e) {
+        return {texts::chooser_failed, e.what()};
+    } catch (const system::io_failure& e) {
+        const std::string line = failure_line(e, file_role::other);
+        return {heading + line, line};
+    } catch (const std::bad_alloc& e) {
+        return {heading + texts::out_of_memory, e.what()};
+    } catch (const std::exception& e) {
+        return {heading + texts::internal_failure, e.what()};
+    } catch (...) {
+        return {heading + texts::internal_failure, texts::internal_failure};
+    }
+}
+
+void run_guarded(const std::function<void()>& operation, user_dialogs& dialogs) {
+    try {
+        operation();
+    } catch (...) {
+        try {
+            const unexpected_failure failed = unexpected(std::current_exception());
+            dialogs.show_diagnostic(failed.diagnostic);
+            dialogs.show_error(failed.told);
+        } catch (...) {
+            // Nothing is left that could tell it.
+        }
+    }
+}
+
+}  // namespace tarvolo::app

@@ -1,6 +1,6 @@
 #include "tarvolo/map/map_text.hpp"
 
-namespace tarvolo {
+namespace tarvolo::map {
 
 namespace {
 
@@ -115,4 +115,4 @@ void map_text::append_utf8(std::uint32_t code_point) {
     }
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::map

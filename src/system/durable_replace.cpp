@@ -55,4 +55,27 @@ bool create_durably(const std::filesystem::path& target, const std::function<voi
     return write_durably(target, fill, attributes_of, when_present::keep);
 }
 
+copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
+                      const std::function<bool(std::uint64_t, std::uint64_t)>& agree) {
+    const file copy = file::open_existing(source, file::access::read);
+    file old = file::open_existing(target, file::access::read);
+    if (same_file(target, source)) {
+        return copied_back::same_file;
+    }
+    if (!agree(copy.size_when_opened(), old.size_when_opened())) {
+        return copied_back::declined;
+    }
+    replace_durably(
+        target,
+        [&](file& restored) {
+            copy_contents(copy, restored);
+            copy_attributes(copy, restored);
+            copy_permissions(old, restored);
+            // Windows replaces no file that is open.
+            old.close();
+        },
+        target);
+    return copied_back::done;
+}
+
 }  // namespace tarvolo::system

@@ -1,6 +1,9 @@
 #include "tarvolo/system/file.hpp"
 
+#include <memory>
 #include <utility>
+
+#include "platform.hpp"
 
 namespace tarvolo::system {
 
@@ -21,6 +24,19 @@ file& file::operator=(file&& other) noexcept {
         std::swap(size_when_opened_, other.size_when_opened_);
     }
     return *this;
+}
+
+void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
+    constexpr std::size_t buffer_size = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[buffer_size]);
+    while (pos < size) {
+        const std::size_t got = from.read_at(pos, buffer.get(), buffer_size);
+        if (got == 0) {
+            break;
+        }
+        to.write_at(pos, buffer.get(), got);
+        pos += got;
+    }
 }
 
 }  // namespace tarvolo::system

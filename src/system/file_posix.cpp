@@ -8,17 +8,15 @@
 #include <cstring>
 
 #include <cstdio>
+#include <vector>
 
-#include "buffered_copy.hpp"
+#include "platform.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
-#include "write_to_standard.hpp"
 
 namespace tarvolo::system {
 
-namespace {
-
-failure_cause cause_of(int error) {
+failure_cause cause_of(int error, const std::filesystem::path&) {
     switch (error) {
         case EBUSY:
         case ETXTBSY:
@@ -44,9 +42,15 @@ failure_cause cause_of(int error) {
     }
 }
 
-[[noreturn]] void fail(file_step step, const std::filesystem::path& path, int error) {
-    throw io_failure(step, path, cause_of(error), std::strerror(error));
+std::string message_of(int error) {
+    return std::strerror(error);
 }
+
+void fail(file_step step, const std::filesystem::path& path, int error) {
+    throw io_failure(step, path, cause_of(error, path), message_of(error));
+}
+
+namespace {
 
 [[noreturn]] void fail_not_regular(const std::filesystem::path& path) {
     throw io_failure(file_step::open, path, failure_cause::not_regular_file, "not a regular file");
@@ -264,24 +268,6 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
-    const int fd = error ? STDERR_FILENO : STDOUT_FILENO;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            const int failed = put < 0 ? errno : ENOSPC;
-            return io_failure(file_step::write, error ? "stderr" : "stdout", cause_of(failed),
-                              std::strerror(failed));
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return std::nullopt;
 }
 
 void sync_folder(const std::filesystem::path& folder) {

@@ -4,18 +4,17 @@
 
 #include <algorithm>
 
-#include "buffered_copy.hpp"
+#include "platform.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/wide_text.hpp"
-#include "write_to_standard.hpp"
 
 namespace tarvolo::system {
 
 namespace {
 
 // The system's message in the user's own language.
-std::string message_of(DWORD error) {
+std::string system_message(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -43,8 +42,10 @@ failure_cause cause_of_denial(const std::filesystem::path& path) {
                                                   : failure_cause::access_denied;
 }
 
-failure_cause cause_of(DWORD error, const std::filesystem::path& path) {
-    switch (error) {
+}  // namespace
+
+failure_cause cause_of(int code, const std::filesystem::path& path) {
+    switch (static_cast<DWORD>(code)) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE:
@@ -69,9 +70,18 @@ failure_cause cause_of(DWORD error, const std::filesystem::path& path) {
     }
 }
 
-[[noreturn]] void fail(file_step step, const std::filesystem::path& path,
-                       DWORD error = GetLastError()) {
-    throw io_failure(step, path, cause_of(error, path), message_of(error));
+std::string message_of(int code) {
+    return system_message(static_cast<DWORD>(code));
+}
+
+void fail(file_step step, const std::filesystem::path& path, int code) {
+    throw io_failure(step, path, cause_of(code, path), message_of(code));
+}
+
+namespace {
+
+[[noreturn]] void fail_last_error(file_step step, const std::filesystem::path& path) {
+    fail(step, path, static_cast<int>(GetLastError()));
 }
 
 // Whether another program holds the file open without letting it go (a
@@ -97,7 +107,7 @@ file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD
     HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        fail(file_step::open, path);
+        fail_last_error(file_step::open, path);
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -140,7 +150,7 @@ file::~file() {
 std::uint64_t file::size() const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle_of(handle_), &size)) {
-        fail(file_step::examine, path_);
+        fail_last_error(file_step::examine, path_);
     }
     return static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -175,7 +185,7 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
         DWORD put = 0;
         if (!WriteFile(handle_of(handle_), from + done, wanted, &put, &where)) {
-            fail(file_step::write, path_);
+            fail_last_error(file_step::write, path_);
         }
         if (put == 0) {
             fail(file_step::write, path_, ERROR_DISK_FULL);
@@ -186,7 +196,7 @@ void file::write_at(std::uint64_t pos, const void* bytes, std::size_t count) {
 
 void file::sync() {
     if (!FlushFileBuffers(handle_of(handle_))) {
-        fail(file_step::flush, path_);
+        fail_last_error(file_step::flush, path_);
     }
 }
 
@@ -198,7 +208,7 @@ void file::close() {
     const HANDLE handle = handle_of(handle_);
     handle_ = -1;
     if (!CloseHandle(handle)) {
-        fail(file_step::close, path_);
+        fail_last_error(file_step::close, path_);
     }
 }
 
@@ -211,10 +221,10 @@ void copy_attributes(const file& from, file& to) {
     FILETIME accessed{};
     FILETIME written{};
     if (!GetFileTime(handle_of(from.handle_), &created, &accessed, &written)) {
-        fail(file_step::examine, from.path());
+        fail_last_error(file_step::examine, from.path());
     }
     if (!SetFileTime(handle_of(to.handle_), &created, &accessed, &written)) {
-        fail(file_step::write, to.path());
+        fail_last_error(file_step::write, to.path());
     }
 }
 
@@ -232,12 +242,12 @@ void take_attributes(const std::filesystem::path& to, const std::filesystem::pat
     }
     const DWORD attributes = GetFileAttributesW(attributes_of.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        fail(file_step::examine, attributes_of);
+        fail_last_error(file_step::examine, attributes_of);
     }
     constexpr DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
     if (!SetFileAttributesW(to.c_str(),
                             (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL)) {
-        fail(file_step::write, to);
+        fail_last_error(file_step::write, to);
     }
 }
 
@@ -311,46 +321,6 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
-}
-
-// A console takes UTF-16 whatever its code page; a pipe or a file takes the
-// UTF-8 bytes as they are.
-std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
-    const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        return std::nullopt;  // a program without standard streams
-    }
-    const std::filesystem::path name = error ? "stderr" : "stdout";
-    DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = to_wide(text);
-        std::size_t done = 0;
-        while (done < wide.size()) {
-            DWORD put = 0;
-            if (!WriteConsoleW(handle, wide.data() + done,
-                               static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192)),
-                               &put, nullptr) ||
-                put == 0) {
-                const DWORD failed = GetLastError();
-                return io_failure(file_step::write, name, cause_of(failed, name),
-                                  message_of(failed));
-            }
-            done += put;
-        }
-        return std::nullopt;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        DWORD put = 0;
-        if (!WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put,
-                       nullptr) ||
-            put == 0) {
-            const DWORD failed = put == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
-            return io_failure(file_step::write, name, cause_of(failed, name), message_of(failed));
-        }
-        done += put;
-    }
-    return std::nullopt;
 }
 
 void sync_folder(const std::filesystem::path&) {

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "platform.hpp"
 #include "tarvolo/system/folders.hpp"
 
 namespace tarvolo::system {
 
 bool takes_new_files(const std::filesystem::path& folder) {
     const std::filesystem::path trial =
-        folder / (L"tarvolo-chants-tool.write-test." + std::to_wstring(GetCurrentProcessId()));
+        folder / (L".write-test." + std::to_wstring(GetCurrentProcessId()));
     const HANDLE handle =
         CreateFileW(trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -17,6 +18,31 @@ bool takes_new_files(const std::filesystem::path& folder) {
     }
     CloseHandle(handle);
     return true;
+}
+
+void make_folders(const std::filesystem::path& folder) {
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (!made.has_relative_path()) {
+            continue;  // the drive or the root: there already
+        }
+        if (!CreateDirectoryW(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            fail(file_step::make_folder, made, static_cast<int>(GetLastError()));
+        }
+        const DWORD attributes = GetFileAttributesW(made.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            fail(file_step::make_folder, made,
+                 attributes == INVALID_FILE_ATTRIBUTES ? static_cast<int>(GetLastError())
+                                                       : ERROR_DIRECTORY);
+        }
+    }
+}
+
+void enter_folder(const std::filesystem::path& folder) {
+    if (!SetCurrentDirectoryW(folder.c_str())) {
+        fail(file_step::open, folder, static_cast<int>(GetLastError()));
+    }
 }
 
 }  // namespace tarvolo::system

@@ -1,6 +1,6 @@
 #include "tarvolo/system/standard_stream.hpp"
 
-#include "write_to_standard.hpp"
+#include "platform.hpp"
 
 namespace tarvolo::system {
 

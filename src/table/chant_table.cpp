@@ -1,10 +1,9 @@
 #include "tarvolo/table/chant_table.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "tarvolo/table/byte_codec.hpp"
-
-namespace tarvolo {
+namespace tarvolo::table {
 
 namespace {
 
@@ -15,6 +14,22 @@ std::uint16_t field_at(const std::uint8_t* bytes, std::size_t count, std::size_t
 }
 
 }  // namespace
+
+std::uint64_t to_dec(const std::uint8_t* first, std::size_t count) {
+    if (count > 8) {
+        throw std::invalid_argument("to_dec takes at most 8 bytes");
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        value = (value << 8) | first[i];
+    }
+    return value;
+}
+
+std::array<std::uint8_t, 2> tobytes(std::uint16_t import_var) {
+    return {static_cast<std::uint8_t>(import_var & 0xFF),
+            static_cast<std::uint8_t>(import_var >> 8)};
+}
 
 std::uint64_t table_offset_for_size(std::uint64_t file_size) {
     return file_size == short_build_size ? short_build_offset : other_build_offset;
@@ -42,4 +57,4 @@ chant_table decode_table(const std::uint8_t* bytes, std::size_t count) {
     return table;
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::table

@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-#include "tarvolo/table/byte_codec.hpp"
-
-namespace tarvolo {
+namespace tarvolo::table {
 
 executable::executable(system::file file)
     : file_(std::move(file)), location_(table_location::for_size(file_.size_when_opened())) {}
@@ -68,4 +66,4 @@ void executable::close() {
     file_.close();
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::table

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/map/csv_reader.hpp"
-#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/map/csv.hpp"
+#include "tarvolo/map/map_reading.hpp"
 
 namespace {
 
-using tarvolo::csv_reader;
+using tarvolo::map::csv_reader;
 
 bool is_break(char c) {
     return c == '\r' || c == '\n';
@@ -112,7 +112,7 @@ class rule_reader {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     rule_reader rules(text);
-    tarvolo::string_source in(text);
+    tarvolo::map::string_source in(text);
     csv_reader reader(in);
     std::vector<std::string> fields;
     std::size_t line = 0;
@@ -132,11 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (row->fields != fields || row->line != line) {
                 fail("a row differs from the rules' reading");
             }
-        } catch (const tarvolo::malformed_data& e) {
-            const std::string wanted = "map line " + std::to_string(line) +
-                                       ": the row is longer than " +
-                                       std::to_string(csv_reader::longest_row) + " bytes";
-            if (expected != rule_reader::next::long_row || e.what() != wanted) {
+        } catch (const tarvolo::map::malformed_data& e) {
+            if (expected != rule_reader::next::long_row || e.line() != line ||
+                e.what_is_wrong() != tarvolo::map::malformed_data::problem::row_too_long) {
                 fail("the reader refused a row the rules accept");
             }
             return 0;

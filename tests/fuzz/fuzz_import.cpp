@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/app/import_map.hpp"
-#include "tarvolo/map/csv_reader.hpp"
-#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/app/map_import.hpp"
+#include "tarvolo/map/csv.hpp"
+#include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace {
 
-using namespace tarvolo;
+using namespace tarvolo::app;
+using namespace tarvolo::map;
+using namespace tarvolo::table;
 
 // Bytes on either side of the table that the import must never touch.
 constexpr std::uint64_t guard = 64;

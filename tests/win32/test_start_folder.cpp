@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tarvolo/app/create_map.hpp"
+#include "tarvolo/app/map_export.hpp"
 #include "tarvolo/win32/start_folder.hpp"
 #include "test_support.hpp"
 

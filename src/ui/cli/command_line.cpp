@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 
-#include "tarvolo/app/create_map.hpp"
-#include "tarvolo/app/import_check.hpp"
-#include "tarvolo/app/import_map.hpp"
+#include "tarvolo/app/backup.hpp"
+#include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/messages.hpp"
-#include "tarvolo/app/restore.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/folders.hpp"
-#include "tarvolo/system/full_path.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/version.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
@@ -87,7 +87,7 @@ bool asks_for_help(const argument& arg) {
 }
 
 std::string shown(const argument& arg) {
-    return std::filesystem::path(arg).u8string();
+    return system::utf8(std::filesystem::path(arg));
 }
 
 struct invocation {
@@ -98,16 +98,16 @@ struct invocation {
     std::filesystem::path file(std::size_t i) const { return i < files.size() ? files[i] : ""; }
 };
 
-int exit_status_for(const outcome& ended) {
+int exit_status_for(const app::outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
     }
     switch (ended.what) {
-        case result::import_stopped:
+        case app::result::import_stopped:
             return exit_status::malformed_map;
-        case result::import_declined:
-        case result::export_declined:
-        case result::restore_declined:
+        case app::result::import_declined:
+        case app::result::export_declined:
+        case app::result::restore_declined:
             return exit_status::surprising_map;
         default:
             return exit_status::io_failure;
@@ -123,10 +123,10 @@ void print_lines(const std::vector<std::string>& lines, std::ostream& to) {
 // A failure to write a file that the tool makes in the working folder (the
 // export's map, the import's backup), which takes no new files: the tool was
 // started where the player cannot write (an installation's folder).
-bool failed_in_a_folder_of_no_files(const outcome& ended) {
+bool failed_in_a_folder_of_no_files(const app::outcome& ended) {
     using system::file_step;
-    if (!ended.failure ||
-        (ended.what != result::map_creation_failed && ended.what != result::backup_failed)) {
+    if (!ended.failure || (ended.what != app::result::map_creation_failed &&
+                           ended.what != app::result::backup_failed)) {
         return false;
     }
     const file_step step = ended.failure->step();
@@ -139,16 +139,17 @@ bool failed_in_a_folder_of_no_files(const outcome& ended) {
 
 // The window's box, as lines: on standard output for a success, on standard
 // error otherwise.
-int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
-    const message told = message_for(ended, audience::command_line);
-    if (told.shown_as != message::kind::none) {
+int tell(const app::outcome& ended, std::ostream& out, std::ostream& err) {
+    const app::message told = app::message_for(ended, app::audience::command_line);
+    if (told.shown_as != app::message::kind::none) {
         (ended.succeeded() ? out : err) << told.text << '\n';
     }
-    if (ended.what == result::restore_declined) {
-        err << texts::restore_refused << '\n';
+    if (ended.what == app::result::restore_declined) {
+        err << app::texts::restore_refused << '\n';
     }
     if (failed_in_a_folder_of_no_files(ended)) {
-        err << texts::working_folder_takes_no_files(ended.failure->path().parent_path().u8string())
+        err << app::texts::working_folder_takes_no_files(
+                   system::utf8(ended.failure->path().parent_path()))
             << '\n';
     }
     return exit_status_for(ended);
@@ -158,54 +159,55 @@ int tell(const outcome& ended, std::ostream& out, std::ostream& err) {
 int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
     const bool force = call.force;
     const std::filesystem::path exe = call.file(0);
-    return tell(export_map(exe,
-                           [force, &exe, &err](const map_edits& edits) {
-                               if (!force) {
-                                   err << edits_line(edits, exe) << '\n' << texts::map_kept << '\n';
-                               }
-                               return force;
-                           }),
-                out, err);
-}
-
-// A map that holds surprises is told, and nothing is written, unless forced.
-int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
-    const bool force = call.force;
-    return tell(import_map_file(call.file(0), call.backup, call.file(1),
-                                [force, &err](const checked_import& checked) {
+    return tell(app::export_map(exe,
+                                [force, &exe, &err](const app::map_edits& edits) {
                                     if (!force) {
-                                        err << texts::findings::intro << '\n';
-                                        print_lines(findings_lines(checked), err);
-                                        err << texts::findings::nothing_written << '\n';
+                                        err << app::edits_line(edits, exe) << '\n'
+                                            << app::texts::map_kept << '\n';
                                     }
                                     return force;
                                 }),
                 out, err);
 }
 
+// A map that holds surprises is told, and nothing is written, unless forced.
+int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
+    const bool force = call.force;
+    return tell(app::import_map_file(call.file(0), call.backup, call.file(1),
+                                     [force, &err](const app::checked_import& checked) {
+                                         if (!force) {
+                                             err << app::texts::findings::intro << '\n';
+                                             print_lines(app::findings_lines(checked), err);
+                                             err << app::texts::findings::nothing_written << '\n';
+                                         }
+                                         return force;
+                                     }),
+                out, err);
+}
+
 // What the import would ask about, then the changes, as far as the import
 // would get, then how it ended; a stop is told once, among the findings.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
-    const checked_import preview = preview_import(call.file(0), call.file(1));
-    if (!preview.ended.succeeded() && preview.ended.what != result::import_stopped) {
+    const app::checked_import preview = app::preview_import(call.file(0), call.file(1));
+    if (!preview.ended.succeeded() && preview.ended.what != app::result::import_stopped) {
         return tell(preview.ended, out, err);
     }
-    print_lines(findings_lines(preview), out);
-    const std::vector<entry_change> changes = preview.plan.changes();
-    for (const entry_change& change : changes) {
-        out << change_line(change) << '\n';
+    print_lines(app::findings_lines(preview), out);
+    const std::vector<app::entry_change> changes = preview.plan.changes();
+    for (const app::entry_change& change : changes) {
+        out << app::change_line(change) << '\n';
     }
     if (preview.ended.succeeded()) {
-        out << texts::entries_would_change(changes.size()) << '\n';
+        out << app::texts::entries_would_change(changes.size()) << '\n';
     }
-    if (preview.ended.what == result::import_stopped) {
+    if (preview.ended.what == app::result::import_stopped) {
         return exit_status::malformed_map;
     }
     return tell(preview.ended, out, err);
 }
 
 int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
-    return tell(restore_executable(call.file(0), call.file(1), call.force), out, err);
+    return tell(app::restore_executable(call.file(0), call.file(1), call.force), out, err);
 }
 
 struct command {
@@ -309,6 +311,15 @@ bool asks_for_command_help(const std::vector<argument>& args) {
 
 }  // namespace
 
+int guarded(const std::function<int()>& command, std::ostream& err) {
+    try {
+        return command();
+    } catch (...) {
+        err << app::unexpected(std::current_exception()).told << '\n';
+        return exit_status::io_failure;
+    }
+}
+
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && asks_for_help(args[0])) {
         show_help(out);
@@ -336,12 +347,7 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
     if (const std::optional<std::string> wrong = parse(*found, args, call)) {
         return usage_error(*wrong, err);
     }
-    try {
-        return found->run(call, out, err);
-    } catch (const std::exception& e) {
-        err << texts::unexpected_failure << ": " << e.what() << '\n';
-        return exit_status::io_failure;
-    }
+    return guarded([&] { return found->run(call, out, err); }, err);
 }
 
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
@@ -350,9 +356,9 @@ int finish_output(std::ostream& out, const std::optional<system::io_failure>& fa
     if (!failed || failed->cause() == system::failure_cause::reader_gone) {
         return status;
     }
-    err << failure_line(*failed) << '\n';
+    err << app::failure_line(*failed, app::file_role::output) << '\n';
     err.flush();
     return exit_status::io_failure;
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

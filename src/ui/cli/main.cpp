@@ -20,18 +20,18 @@ int main(int argc, char** argv) {
     tarvolo::system::standard_stream error(tarvolo::system::standard_stream::channel::error);
     std::ostream out(&output);
     std::ostream err(&error);
-    std::vector<tarvolo::argument> args(argv + 1, argv + argc);
+    std::vector<tarvolo::ui::argument> args(argv + 1, argv + argc);
     // Started by a double-click, in a console of its own that closes with
     // it: the help, and a key before the console goes.
-    const bool own_console = tarvolo::console_is_its_own();
+    const bool own_console = tarvolo::ui::console_is_its_own();
     if (own_console && args.empty()) {
         args.push_back(std::filesystem::path("--help").native());
     }
-    const int status = tarvolo::run_command_line(args, out, err);
-    const int ended = tarvolo::finish_output(out, output.failure(), err, status);
+    const int status = tarvolo::ui::run_command_line(args, out, err);
+    const int ended = tarvolo::ui::finish_output(out, output.failure(), err, status);
     if (own_console) {
         err.flush();
-        tarvolo::wait_for_a_key(out);
+        tarvolo::ui::wait_for_a_key(out);
     }
     return ended;
 }

@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 #ifdef _WIN32
 
@@ -16,7 +16,7 @@ bool console_is_its_own() {
 }
 
 void wait_for_a_key(std::ostream& out) {
-    out << '\n' << texts::press_a_key << std::flush;
+    out << '\n' << app::texts::press_a_key << std::flush;
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(input);
     INPUT_RECORD record{};
@@ -38,4 +38,4 @@ void wait_for_a_key(std::ostream&) {}
 
 #endif
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -83,7 +83,7 @@ bool started_from_the_menu(int argc, char** argv) {
 std::filesystem::path player_folder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? std::filesystem::path()
-                               : tarvolo::to_path(documents) / tarvolo::texts::app_name;
+                               : tarvolo::ui::to_path(documents) / tarvolo::app::texts::app_name;
 }
 
 }  // namespace
@@ -101,12 +101,12 @@ int main(int argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(without_a_window);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
-    QApplication::setApplicationName(QString::fromUtf8(tarvolo::texts::app_name));
+    QApplication::setApplicationName(QString::fromUtf8(tarvolo::app::texts::app_name));
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));
-    tarvolo::settle_in_work_folder(from_menu, player_folder());
-    tarvolo::qt_dialogs dialogs;
-    tarvolo::main_window root(dialogs);
+    tarvolo::ui::settle_in_work_folder(from_menu, player_folder());
+    tarvolo::ui::qt_dialogs dialogs;
+    tarvolo::ui::main_window root(dialogs);
     dialogs.set_parent(&root);
     root.show();
     // Reading the first image costs Qt a look through its image plugins

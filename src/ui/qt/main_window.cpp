@@ -7,7 +7,7 @@
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/path_text.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
@@ -38,14 +38,15 @@ layout::scale scale_for(const QFont& font) {
                : layout::scale();
 }
 
-main_window::main_window(user_dialogs& dialogs) : controller_(dialogs), scale_(scale_for(font())) {
-    setWindowTitle(QString::fromUtf8(texts::app_name));
+main_window::main_window(app::user_dialogs& dialogs)
+    : controller_(dialogs), scale_(scale_for(font())) {
+    setWindowTitle(QString::fromUtf8(app::texts::app_name));
     setFixedSize(scale_.of(layout::window_width), scale_.of(layout::window_height));
 
-    my_btn_ = new QPushButton(QString::fromUtf8(texts::select_exe_button), this);
-    checkbox_backup_ = new QCheckBox(QString::fromUtf8(texts::backup_checkbox), this);
-    my_btn2_ = new QPushButton(QString::fromUtf8(texts::import_button), this);
-    my_btn1_ = new QPushButton(QString::fromUtf8(texts::export_button), this);
+    my_btn_ = new QPushButton(QString::fromUtf8(app::texts::select_exe_button), this);
+    checkbox_backup_ = new QCheckBox(QString::fromUtf8(app::texts::backup_checkbox), this);
+    my_btn2_ = new QPushButton(QString::fromUtf8(app::texts::import_button), this);
+    my_btn1_ = new QPushButton(QString::fromUtf8(app::texts::export_button), this);
     fit_font();
     my_btn_->resize(natural_width(*my_btn_), my_btn_->sizeHint().height());
     const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height(), scale_);
@@ -152,4 +153,4 @@ void main_window::show_path(const std::filesystem::path& path) {
     my_label_->show();
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // The Qt window is built for Linux alone (Windows has its own window): paths
 // are in the file system's own encoding.
@@ -15,4 +15,4 @@ QString to_qstring(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -7,12 +7,12 @@
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/path_text.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
 void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, QString::fromUtf8(texts::app_name), QString::fromStdString(text),
+    QMessageBox box(icon, QString::fromUtf8(app::texts::app_name), QString::fromStdString(text),
                     QMessageBox::Ok, parent);
     box.exec();
 }
@@ -39,7 +39,7 @@ void qt_dialogs::show_error(const std::string& text) {
 
 // Yes or No, No the default and the answer to Escape.
 bool qt_dialogs::ask(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(texts::app_name),
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(app::texts::app_name),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -51,7 +51,7 @@ void qt_dialogs::show_diagnostic(const std::string& text) {
     std::cerr << text << std::endl;
 }
 
-std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) {
+std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& request) {
     const QString filter = QString::fromStdString(request.filter.label) + " (" +
                            any_case_pattern(request.filter.pattern) + ")";
     const QString chosen =
@@ -60,4 +60,4 @@ std::filesystem::path qt_dialogs::choose_file(const open_file_request& request) 
     return chosen.isEmpty() ? std::filesystem::path() : to_path(chosen);
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

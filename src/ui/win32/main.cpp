@@ -7,12 +7,12 @@
 #include "tarvolo/win32/win32_dialogs.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    tarvolo::settle_in_start_folder();
-    tarvolo::win32_dialogs dialogs;
-    tarvolo::win32_main_window root(instance, dialogs);
+    tarvolo::ui::settle_in_start_folder();
+    tarvolo::ui::win32_dialogs dialogs;
+    tarvolo::ui::win32_main_window root(instance, dialogs);
     if (!root.hwnd()) {
-        MessageBoxW(nullptr, tarvolo::system::to_wide(tarvolo::texts::window_not_made).c_str(),
-                    tarvolo::system::to_wide(tarvolo::texts::app_name).c_str(),
+        MessageBoxW(nullptr, tarvolo::system::to_wide(tarvolo::app::texts::window_not_made).c_str(),
+                    tarvolo::system::to_wide(tarvolo::app::texts::app_name).c_str(),
                     MB_OK | MB_ICONERROR);
         return 1;
     }

@@ -7,7 +7,7 @@
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/wide_text.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
@@ -77,13 +77,13 @@ std::wstring text_of(HWND control) {
 
 }  // namespace
 
-win32_main_window::win32_main_window(HINSTANCE instance, user_dialogs& dialogs)
+win32_main_window::win32_main_window(HINSTANCE instance, app::user_dialogs& dialogs)
     : instance_(instance), controller_(dialogs) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     register_class(instance_, &win32_main_window::window_proc);
     // Its size comes once the window knows the DPI of its display.
-    CreateWindowExW(0, window_class, system::to_wide(texts::app_name).c_str(), window_style,
+    CreateWindowExW(0, window_class, system::to_wide(app::texts::app_name).c_str(), window_style,
                     CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
 }
 
@@ -199,10 +199,11 @@ void win32_main_window::create_controls() {
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
                                nullptr);
     };
-    my_btn_ = add(texts::select_exe_button, BS_PUSHBUTTON, control_id::my_btn);
-    checkbox_backup_ = add(texts::backup_checkbox, BS_AUTOCHECKBOX, control_id::checkbox_backup);
-    my_btn2_ = add(texts::import_button, BS_PUSHBUTTON, control_id::my_btn2);
-    my_btn1_ = add(texts::export_button, BS_PUSHBUTTON, control_id::my_btn1);
+    my_btn_ = add(app::texts::select_exe_button, BS_PUSHBUTTON, control_id::my_btn);
+    checkbox_backup_ =
+        add(app::texts::backup_checkbox, BS_AUTOCHECKBOX, control_id::checkbox_backup);
+    my_btn2_ = add(app::texts::import_button, BS_PUSHBUTTON, control_id::my_btn2);
+    my_btn1_ = add(app::texts::export_button, BS_PUSHBUTTON, control_id::my_btn1);
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                hwnd_, nullptr, instance_, nullptr);
 }
@@ -325,4 +326,4 @@ void win32_main_window::show_path(const std::wstring& path) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

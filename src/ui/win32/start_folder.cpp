@@ -7,10 +7,12 @@
 
 #include <system_error>
 
+#include "tarvolo/app/texts.hpp"
+#include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/version.hpp"
 #include "tarvolo/window/work_folder.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
@@ -26,7 +28,8 @@ std::filesystem::path player_folder() {
     if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &documents))) {
         return {};
     }
-    const std::filesystem::path folder = std::filesystem::path(documents) / L"Tarvolo Chants Tool";
+    const std::filesystem::path folder =
+        std::filesystem::path(documents) / system::to_wide(app::texts::app_name);
     CoTaskMemFree(documents);
     return folder;
 }
@@ -53,4 +56,4 @@ std::filesystem::path settle_in_start_folder() {
     return settle_in_start_folder(program_folder());
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

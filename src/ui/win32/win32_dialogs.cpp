@@ -3,16 +3,16 @@
 #include <shobjidl.h>
 
 #include "tarvolo/app/texts.hpp"
-#include "tarvolo/system/full_path.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/system/wide_text.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 namespace {
 
 int show_box(HWND owner, const std::string& text, UINT style) {
     return MessageBoxW(owner, system::to_wide(text).c_str(),
-                       system::to_wide(texts::app_name).c_str(), style);
+                       system::to_wide(app::texts::app_name).c_str(), style);
 }
 
 // Escape answers No. A Yes/No box has no Cancel button, and Windows' own
@@ -121,12 +121,12 @@ void win32_dialogs::show_diagnostic(const std::string& text) {
 // The Vista chooser, told its folder with SetFolder: Windows' older
 // chooser, given a start folder, may open instead in the last folder the
 // player used.
-std::filesystem::path win32_dialogs::choose_file(const open_file_request& request) {
+std::filesystem::path win32_dialogs::choose_file(const app::open_file_request& request) {
     const com_apartment com;
     com_ptr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.out())))) {
-        return {};
+        throw app::chooser_failure("the file dialog cannot be made");
     }
     const std::wstring label = system::to_wide(request.filter.label);
     const std::wstring pattern = system::to_wide(request.filter.pattern);
@@ -145,10 +145,14 @@ std::filesystem::path win32_dialogs::choose_file(const open_file_request& reques
                                               reinterpret_cast<void**>(folder.out())))) {
         dialog->SetFolder(folder.get());
     }
-    if (FAILED(dialog->Show(owner_))) {
-        return {};  // cancelled
+    const HRESULT shown = dialog->Show(owner_);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        return {};
+    }
+    if (FAILED(shown)) {
+        throw app::chooser_failure("the file dialog failed");
     }
     return chosen_path(*dialog.get());
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -5,7 +5,7 @@
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 std::filesystem::path choose_work_folder(const std::filesystem::path& here, bool by_launcher,
                                          bool here_takes_new_files,
@@ -37,4 +37,4 @@ std::filesystem::path settle_in_work_folder(bool by_launcher,
     return chosen;
 }
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

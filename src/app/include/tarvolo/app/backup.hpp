@@ -1,11 +1,14 @@
 #pragma once
 
+// The backup: the executable copied before an import changes it, the
+// untouched game kept once, and either put back.
 #include <filesystem>
 #include <optional>
 
+#include "tarvolo/app/outcome.hpp"
 #include "tarvolo/system/file.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 // The copies a backup made, by their names in the working directory.
 struct backup_copies {
@@ -34,4 +37,13 @@ std::filesystem::path backup_file_name(const std::filesystem::path& exe);
 // The untouched game's copy: the stem + " original.bak", there too.
 std::filesystem::path original_file_name(const std::filesystem::path& exe);
 
-}  // namespace tarvolo
+// Puts a backup back over the executable, durably (see copy_back): the
+// executable is at every moment the old file whole or the backup whole. It
+// keeps its permissions (its attributes on Windows) and takes the backup's
+// modification time. With `backup` empty, the backup is the one an import
+// makes (backup_file_name). A backup of another size than the executable is
+// refused, unless `any_size`: it may be another build's.
+outcome restore_executable(const std::filesystem::path& exe, const std::filesystem::path& backup,
+                           bool any_size);
+
+}  // namespace tarvolo::app

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "tarvolo/app/outcome.hpp"
-#include "tarvolo/map/map_reader.hpp"
+#include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/table/chant_table.hpp"
 #include "tarvolo/table/executable.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 // The lines of a map where something of one kind was found: the first few,
 // to name them, and how many in all. Memory stays bounded however long the
@@ -43,29 +43,28 @@ struct map_findings {
     bool header_unnamed = false;
     // The header names the columns, but not as the first three fields: the
     // rows are read where it names them.
-    std::optional<map_columns> columns_moved;
+    std::optional<map::map_columns> columns_moved;
     // Rows, up to the stop, whose AFS FILE is none of the four labels: they
     // are written with archive 0.
     line_list inexact_labels;
     // The executable's table does not look like the game's.
-    std::optional<unlikely_table> unlikely;
+    std::optional<table::unlikely_table> unlikely;
 };
 
 struct entry_change {
-    team_id team;
-    chant_entry before;
-    chant_entry after;
+    table::team_id team;
+    table::chant_entry before;
+    table::chant_entry after;
 };
 
 // What importing a map would do to the table, read whole before anything is
 // written: each entry as the rows leave it, up to the row that stops them.
 // The import writes exactly this; the map is not read again.
 struct import_plan {
-    chant_table before{};
-    chant_table after{};
+    table::chant_table before{};
+    table::chant_table after{};
     // The line of the row that last set each entry; 0 where no row did.
-    std::array<std::size_t, team_count> line_of{};
-    std::size_t rows_applied = 0;
+    std::array<std::size_t, table::team_count> line_of{};
     std::optional<import_stop> stop;
     map_findings findings;
 
@@ -77,11 +76,10 @@ struct import_plan {
 };
 
 // Reads the rows of `rows` past its header, in file order, into a plan over
-// `table`, until the first row that cannot be used (the plan's stop). Lines
-// of nothing but blanks (or a final Ctrl-Z) after the last row end the map;
-// a blank line before further rows stops it there. A row whose AFS FILE is
-// empty keeps an archive index that has no label: that is how the export
-// writes it. Throws system::io_failure when the map cannot be read.
-import_plan plan_rows(map_reader& rows, const chant_table& table);
+// `table`, until the first row that cannot be used (the plan's stop). A row
+// whose AFS FILE is empty keeps an archive index that has no label: that is
+// how the export writes it. Throws system::io_failure when the map cannot be
+// read.
+import_plan plan_rows(map::map_reader& rows, const table::chant_table& table);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::app

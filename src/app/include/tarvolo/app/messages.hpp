@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/app/create_map.hpp"
-#include "tarvolo/app/import_check.hpp"
+#include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 // What the user is told of an outcome: a box of one kind, or nothing (a
 // cancel, or a preview, whose front-end lists the changes itself).
@@ -28,8 +28,8 @@ message message_for(const outcome& ended, audience reader = audience::window);
 
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
 // message where the cause is none that the tool names. A file in use is told
-// as the game when it is the executable `exe`.
-std::string failure_line(const system::io_failure& failure, const std::filesystem::path& exe = {});
+// by its part: the game's executable, a map a spreadsheet holds, another.
+std::string failure_line(const system::io_failure& failure, file_role role);
 
 // What the import's check found, a line for each kind, in the order the map
 // holds them: the executable, the header, the labels, the stop.
@@ -50,4 +50,4 @@ std::string replace_question(const map_edits& edits, const std::filesystem::path
 // Shows the message of an outcome through the front-end's dialogs.
 void report(const outcome& ended, user_dialogs& dialogs);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::app

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "tarvolo/map/malformed_data.hpp"
+#include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/table/executable.hpp"
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 // The operation that ended.
 enum class operation { export_map, import_map, preview, restore };
@@ -27,9 +27,9 @@ enum class result {
     export_declined,          // the user chose to keep an edited map rather than replace it
     restore_declined,         // the backup's size is not the executable's
     map_creation_failed,      // export: the executable or the map failed
-    map_reading_failed,       // import: the map failed
+    map_reading_failed,       // import or preview: the map failed
     backup_failed,            // import: the backup could not be made
-    executable_write_failed,  // import: the executable could not be opened or written
+    executable_write_failed,  // import: the executable could not be read or written
     executable_unreadable,    // preview: the executable could not be read
     restore_failed,           // restore: the backup or the executable failed
     table_missing,            // the executable ends before its chant table
@@ -37,13 +37,23 @@ enum class result {
     import_stopped,           // a map row that cannot be used
 };
 
-// Where a map row stopped the import, and what it left.
-struct import_stop {
-    malformed_data row;
-    char separator;
-    std::size_t rows_applied;
-    std::size_t rows_left;
+// The part a file plays in an operation; `other` where none is known.
+enum class file_role { executable, map, backup, output, other };
+
+// A step on a file that the system refused or failed, with the part the file
+// plays in the operation.
+class file_failure : public system::io_failure {
+  public:
+    file_failure(const system::io_failure& failed, file_role role);
+
+    file_role role() const { return role_; }
+
+  private:
+    file_role role_;
 };
+
+// Where a map row stopped the import, and what it left.
+using import_stop = map::row_stop;
 
 // A backup whose size is not the executable's, for a restore.
 struct size_mismatch {
@@ -56,10 +66,12 @@ struct outcome {
     result what;
     // The executable it worked on.
     std::filesystem::path executable = {};
-    // For an input/output failure: the step, the file and the cause.
-    std::optional<system::io_failure> failure = {};
+    // For an input/output failure: the step, the file, its part and the
+    // cause.
+    std::optional<file_failure> failure = {};
     std::optional<import_stop> stop = {};
-    // The map an export wrote, a full path.
+    // The map an export wrote, or the executable a restore put back; a full
+    // path.
     std::filesystem::path written = {};
     // The backup an import made (however it ended after it), or the one a
     // restore put back; a full path.
@@ -69,13 +81,18 @@ struct outcome {
     // How many entries of the table an import changed.
     std::size_t entries_changed = 0;
     // An export of a table that does not look like the game's.
-    std::optional<unlikely_table> unlikely = {};
+    std::optional<table::unlikely_table> unlikely = {};
     std::optional<size_mismatch> sizes = {};
 
     bool succeeded() const {
         return what == result::map_created || what == result::map_imported ||
                what == result::preview_complete || what == result::executable_restored;
     }
+
+    // The operation ended by the failure of a step on the file in `role`:
+    // the result that says so, for this operation, and the failure, its file
+    // by its full path as the user finds it.
+    outcome& fail(file_role role, const system::io_failure& failed);
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::app

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tarvolo/version.hpp"
+
 // Every text of the windows and their boxes, and the command-line tool's
 // lines that stand for them. The window and the boxes speak Spanish; the
 // file choosers and the chants map's columns speak English. (The
 // command-line tool's usage, for people who type commands, is its own.)
-namespace tarvolo::texts {
+namespace tarvolo::app::texts {
 
-inline constexpr const char* app_name = "Tarvolo Chants Tool";
+// The product's name, from the build, as the installer and the player's
+// folder have it too.
+inline constexpr const char* app_name = release::product_name;
 
 // The file choosers: title, and the file-type filter's label and pattern.
 inline constexpr const char* executable_chooser_title = "Select a file";
@@ -51,7 +55,7 @@ inline constexpr const char* backup_failed = "Error al hacer la copia de segurid
 inline constexpr const char* table_missing_reason =
     "el archivo es demasiado corto para contener la tabla de canticos";
 inline const std::string executable_too_short =
-    std::string("Error al escribir en Tarvolo.exe\n") + table_missing_reason;
+    std::string(executable_write_failed) + '\n' + table_missing_reason;
 // The preview only reads the executable, so its failures speak of reading.
 inline std::string executable_reading_failed(const std::string& file_name) {
     return "Error al leer " + file_name;
@@ -69,6 +73,10 @@ inline std::string entries_would_change(std::size_t count) {
     return count == 1 ? "Cambiar\u00eda 1 entrada"
                       : "Cambiar\u00edan " + std::to_string(count) + " entradas";
 }
+
+// The system could not show the file chooser.
+inline constexpr const char* chooser_failed =
+    "No se pudo abrir el selector de archivos: no se eligi\u00f3 nada.";
 
 // What a front-end says when something it never expected was thrown.
 inline constexpr const char* unexpected_failure = "Error inesperado";
@@ -249,6 +257,7 @@ inline std::string out_of_range(const std::string& field, const std::string& tex
                                 long long highest) {
     return field + " \"" + text + "\" est\u00e1 fuera de 0-" + std::to_string(highest);
 }
+inline constexpr const char* unusable = "la fila no se puede usar";
 }  // namespace rows
 
 // The line an error box adds for the failure of a step on a file:
@@ -291,4 +300,4 @@ inline constexpr const char* backup_checkbox = "Hacer backup de Tarvolo.exe";
 inline constexpr const char* import_button = "Importar mapa de canticos";
 inline constexpr const char* export_button = "Crear mapa de canticos";
 
-}  // namespace tarvolo::texts
+}  // namespace tarvolo::app::texts

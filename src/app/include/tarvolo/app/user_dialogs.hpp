@@ -1,9 +1,13 @@
 #pragma once
 
+// What the operations need from a window, and the guard that runs them
+// there.
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-namespace tarvolo {
+namespace tarvolo::app {
 
 struct file_filter {
     std::string label;
@@ -17,10 +21,9 @@ struct open_file_request {
     file_filter filter;
 };
 
-// What the operations need from a front-end: modal message boxes titled with
-// the application's name, a question box, the file-open chooser, and a place for diagnostics
-// that no box shows. Every front-end (window or console) implements it; the
-// operations never know which one runs them.
+// Modal message boxes titled with the application's name, a question box,
+// the file-open chooser, and a place for diagnostics that no box shows.
+// Each window implements it; the operations never know which one runs them.
 class user_dialogs {
   public:
     virtual ~user_dialogs() = default;
@@ -33,10 +36,30 @@ class user_dialogs {
     // One line for whoever looks (a console, a debugger); never a box.
     virtual void show_diagnostic(const std::string& text) = 0;
     // The chosen file's full path, or an empty path when the user cancels.
+    // A chooser that cannot be shown throws chooser_failure.
     virtual std::filesystem::path choose_file(const open_file_request& request) = 0;
+};
+
+// The system could not show the file chooser: no choice was made, and the
+// user is told so, which a cancel is not.
+class chooser_failure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 open_file_request executable_chooser();
 open_file_request chants_map_chooser();
 
-}  // namespace tarvolo
+// What the user is told of something thrown that no operation expected: the
+// text of its box (or its lines), and a technical line for diagnostics.
+struct unexpected_failure {
+    std::string told;
+    std::string diagnostic;
+};
+unexpected_failure unexpected(std::exception_ptr thrown);
+
+// Runs one user operation from a window's event handler, where nothing may
+// escape: anything thrown is told in an error box and as a diagnostic.
+void run_guarded(const std::function<void()>& operation, user_dialogs& dialogs);
+
+}  // namespace tarvolo::app

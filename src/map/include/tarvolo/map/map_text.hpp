@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tarvolo/map/byte_source.hpp"
+#include "tarvolo/map/csv.hpp"
 #include "tarvolo/system/file.hpp"
 
-namespace tarvolo {
+namespace tarvolo::map {
 
 // The text of a chants map file, as UTF-8 bytes, whatever a spreadsheet
 // saved it as: a UTF-8 byte-order mark is passed over; a file that starts
@@ -39,4 +39,4 @@ class map_text final : public byte_source {
     bool at_end_ = false;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::map

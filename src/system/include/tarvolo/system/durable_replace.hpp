@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -24,5 +25,15 @@ void replace_durably(const std::filesystem::path& target, const std::function<vo
 // one is removed, and the result is false.
 bool create_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                     const std::filesystem::path& attributes_of = {});
+
+// Puts a copy of `source` in the place of `target`, durably as above:
+// `target` keeps its permissions (its attributes on Windows) and takes the
+// times of `source`, the file as it was. Nothing is written where both
+// names lead to one file (`same_file`), or where `agree`, given the sizes of
+// both, declines. Throws io_failure.
+enum class copied_back { done, declined, same_file };
+copied_back copy_back(
+    const std::filesystem::path& target, const std::filesystem::path& source,
+    const std::function<bool(std::uint64_t source_size, std::uint64_t target_size)>& agree);
 
 }  // namespace tarvolo::system

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tarvolo::system {
 
@@ -24,12 +25,17 @@ enum class failure_cause {
 
 // The operating system refused or failed a step on a file. It carries the
 // step, the file, the cause and the system's own message, in the user's
-// language where the system has one; what() is a technical line in English
-// for diagnostics, as in: cannot write "Tarvolo.bak": No space left on device
+// language where the system has one (which what() gives too); the user is
+// told it in a line of their own language that the application makes.
 class io_failure : public std::runtime_error {
   public:
     io_failure(file_step step, std::filesystem::path path, failure_cause cause,
-               std::string system_message);
+               std::string system_message)
+        : std::runtime_error(system_message),
+          step_(step),
+          path_(std::move(path)),
+          cause_(cause),
+          system_message_(std::move(system_message)) {}
 
     file_step step() const { return step_; }
     const std::filesystem::path& path() const { return path_; }

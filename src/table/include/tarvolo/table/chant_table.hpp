@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
-namespace tarvolo {
+namespace tarvolo::table {
 
 // The chant table: 221 entries of 4 bytes, one per Team ID, back to back.
 //   entry t at table offset + 4*t:
@@ -83,4 +84,16 @@ bool looks_like_the_games(const chant_table& table);
 // the end as 0, so a file too short for its table reads as zeros.
 chant_table decode_table(const std::uint8_t* bytes, std::size_t count);
 
-}  // namespace tarvolo
+// The 16-bit codec of the table's numbers.
+using byte_string = std::vector<std::uint8_t>;
+
+// The bytes read as one unsigned little-endian number, the first byte lowest.
+// An empty string gives 0. Takes at most 8 bytes.
+std::uint64_t to_dec(const std::uint8_t* first, std::size_t count);
+
+// The value as an unsigned 16-bit little-endian pair, low byte first. Values
+// outside 0-65535 are no BIN ID and no archive index: a map row that holds
+// one stops before any of it is written.
+std::array<std::uint8_t, 2> tobytes(std::uint16_t import_var);
+
+}  // namespace tarvolo::table

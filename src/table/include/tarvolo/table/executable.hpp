@@ -8,7 +8,7 @@
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
-namespace tarvolo {
+namespace tarvolo::table {
 
 // A table that does not look like the game's: so many of its entries name no
 // archive that the file is another one, or a build whose table lies
@@ -64,4 +64,4 @@ class executable {
     table_location location_;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::table

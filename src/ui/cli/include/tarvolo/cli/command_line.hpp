@@ -1,13 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "tarvolo/system/io_failure.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 using argument = std::filesystem::path::string_type;
 
@@ -19,6 +20,11 @@ inline constexpr int malformed_map = 3;
 inline constexpr int surprising_map = 4;
 }  // namespace exit_status
 
+// Runs a command where nothing may escape: anything thrown that no
+// operation expected is told on `err` as the windows tell it, and ends with
+// the status of a failure.
+int guarded(const std::function<int()>& command, std::ostream& err);
+
 // Runs the command-line tool on its arguments (without the program's name).
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err);
 
@@ -28,4 +34,4 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,
                   std::ostream& err, int status);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -13,7 +13,7 @@
 #include "tarvolo/window/layout.hpp"
 #include "tarvolo/window/window_controller.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // The tool's one window in Qt: it builds the widgets where the layout puts
 // them, at the scale of the desktop's font, each button's text with room to
@@ -21,7 +21,7 @@ namespace tarvolo {
 // Return, Enter and Space press the focused button.
 class main_window : public QWidget {
   public:
-    explicit main_window(user_dialogs& dialogs);
+    explicit main_window(app::user_dialogs& dialogs);
 
     const std::filesystem::path& filename() const { return controller_.filename(); }
     int backup_check() const { return controller_.backup_check(); }
@@ -57,4 +57,4 @@ class main_window : public QWidget {
 // in proportion; otherwise none.
 layout::scale scale_for(const QFont& font);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

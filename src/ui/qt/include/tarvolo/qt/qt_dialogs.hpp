@@ -4,7 +4,7 @@
 
 #include "tarvolo/app/user_dialogs.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // A file-type pattern that matches whatever the letter case, in every
 // chooser Qt may show (the desktop's own dialog compares case): *.exe
@@ -14,7 +14,7 @@ QString any_case_pattern(const std::string& pattern);
 // Message boxes and the file chooser through Qt's own dialogs, modal over
 // the window that owns them once set_parent has named it; diagnostics go
 // to standard error.
-class qt_dialogs : public user_dialogs {
+class qt_dialogs : public app::user_dialogs {
   public:
     void set_parent(QWidget* parent) { parent_ = parent; }
 
@@ -22,10 +22,10 @@ class qt_dialogs : public user_dialogs {
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
-    std::filesystem::path choose_file(const open_file_request& request) override;
+    std::filesystem::path choose_file(const app::open_file_request& request) override;
 
   private:
     QWidget* parent_ = nullptr;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -11,7 +11,7 @@
 #include "tarvolo/window/layout.hpp"
 #include "tarvolo/window/window_controller.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // Control identifiers, so that the window's controls can be found.
 namespace control_id {
@@ -31,7 +31,7 @@ inline constexpr int my_label = 105;
 // Escape does nothing.
 class win32_main_window {
   public:
-    win32_main_window(HINSTANCE instance, user_dialogs& dialogs);
+    win32_main_window(HINSTANCE instance, app::user_dialogs& dialogs);
     ~win32_main_window();
     win32_main_window(const win32_main_window&) = delete;
     win32_main_window& operator=(const win32_main_window&) = delete;
@@ -75,4 +75,4 @@ class win32_main_window {
     bool ended_by_owner_ = false;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

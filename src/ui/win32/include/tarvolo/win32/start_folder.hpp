@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // Where the window works (see choose_work_folder): an installed copy started
 // in its installation's folder (from the Start menu, the installer's last
@@ -17,4 +17,4 @@ std::filesystem::path settle_in_start_folder();
 // copy is one whose uninstaller lies beside it.
 std::filesystem::path settle_in_start_folder(const std::filesystem::path& program_folder);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -4,12 +4,12 @@
 
 #include "tarvolo/app/user_dialogs.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // MessageBoxW and GetOpenFileNameW, modal over the window that owns them
 // once set_owner has named it. A window program has no standard error, so
 // diagnostics go to OutputDebugStringW, where a debugger sees them.
-class win32_dialogs : public user_dialogs {
+class win32_dialogs : public app::user_dialogs {
   public:
     void set_owner(HWND owner) { owner_ = owner; }
 
@@ -17,10 +17,10 @@ class win32_dialogs : public user_dialogs {
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
-    std::filesystem::path choose_file(const open_file_request& request) override;
+    std::filesystem::path choose_file(const app::open_file_request& request) override;
 
   private:
     HWND owner_ = nullptr;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -7,7 +7,7 @@
 // client area. A window drawn at another scale (a display at 150 %, a larger
 // desktop font) multiplies every length alike, so the widgets, whose sizes
 // follow their font, keep their places against one another.
-namespace tarvolo::layout {
+namespace tarvolo::ui::layout {
 
 struct point {
     int x;
@@ -56,4 +56,4 @@ constexpr point centred(int width, int height, scale at = {}) {
     return {(at.of(window_width) - width) / 2, (at.of(window_height) - height) / 2};
 }
 
-}  // namespace tarvolo::layout
+}  // namespace tarvolo::ui::layout

@@ -4,7 +4,7 @@
 
 #include "tarvolo/app/user_dialogs.hpp"
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // What the window does, whatever draws it: it holds the selected executable
 // (`filename`) and the backup choice (`backup_check`), and runs the three
@@ -12,7 +12,7 @@ namespace tarvolo {
 // so each can be called straight from an event handler.
 class window_controller {
   public:
-    explicit window_controller(user_dialogs& dialogs) : dialogs_(dialogs) {}
+    explicit window_controller(app::user_dialogs& dialogs) : dialogs_(dialogs) {}
 
     // Asks for the executable; a cancel clears the selection.
     void search_exe();
@@ -25,9 +25,9 @@ class window_controller {
     void set_backup_check(bool ticked) { backup_check_ = ticked; }
 
   private:
-    user_dialogs& dialogs_;
+    app::user_dialogs& dialogs_;
     std::filesystem::path filename_;
     bool backup_check_ = false;
 };
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace tarvolo {
+namespace tarvolo::ui {
 
 // Where a window works: the folder where the map and the backup land and
 // where the choosers open.
@@ -23,4 +23,4 @@ std::filesystem::path choose_work_folder(const std::filesystem::path& here, bool
 std::filesystem::path settle_in_work_folder(bool by_launcher,
                                             const std::filesystem::path& player_folder);
 
-}  // namespace tarvolo
+}  // namespace tarvolo::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+// The export: the executable's chant table written as a chants map.
+#include <filesystem>
+#include <functional>
+
+#include "tarvolo/app/import_plan.hpp"
+#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/user_dialogs.hpp"
+
+namespace tarvolo::app {
+
+// A map already in the export's place whose entries the executable's table
+// does not hold: edits that replacing it would lose.
+struct map_edits {
+    std::filesystem::path map;  // its full path
+    // The lines whose entries differ from the table, and a row that would
+    // stop an import of it.
+    line_list lines;
+};
+
+// Asked before such a map is replaced: true replaces it.
+using replace_consent = std::function<bool(const map_edits& edits)>;
+
+// Writes the executable's chant table as a chants map in the working
+// directory. A map there that holds edits (read as the import reads it) is
+// replaced only when `replace` agrees; one that holds the table's own
+// entries, or none, is replaced without asking.
+outcome export_map(const std::filesystem::path& exe, const replace_consent& replace);
+
+// The export as the user starts it: with no executable selected it asks for
+// one; otherwise it exports, asking before edits are lost, and tells the
+// outcome.
+outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs);
+
+}  // namespace tarvolo::app

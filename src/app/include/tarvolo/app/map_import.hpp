@@ -1,0 +1,59 @@
+#pragma once
+
+// The import: a chants map read whole against the executable's table into a
+// plan, asked about where it would write otherwise than it seems to say,
+// then written.
+#include <filesystem>
+#include <functional>
+
+#include "tarvolo/app/import_plan.hpp"
+#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/user_dialogs.hpp"
+
+namespace tarvolo::app {
+
+// A map read whole against the executable's table, before anything is
+// written: how reading ended, and the plan that importing would write.
+struct checked_import {
+    // A failure to read the map or the executable, a table the file is too
+    // short to be written, a row that stops the plan, or a success.
+    outcome ended;
+    import_plan plan;
+};
+
+// The import's check: the map opened and read whole, the executable opened
+// once for reading, its table read and closed again. Nothing is written.
+checked_import check_import(const std::filesystem::path& exe, const std::filesystem::path& map);
+
+// The same reading, told as what an import would change.
+checked_import preview_import(const std::filesystem::path& exe, const std::filesystem::path& map);
+
+// Whether importing would write something else than the map seems to say: a
+// first row that is not the header, columns read where the header names
+// them, a label that is none of the four, a row that stops the import
+// part-way, or an executable whose table does not look like the game's.
+bool holds_surprises(const checked_import& checked);
+
+// Asked, with what the check found, before a map that holds surprises is
+// written (see holds_surprises): true imports it anyway.
+using import_consent = std::function<bool(const checked_import& checked)>;
+
+// Writes the entries that the chants map at `map` lists into the executable
+// in place, after a backup when `backup` is set. Ends at the first row that
+// cannot be used; the rows before it are written.
+//
+// The map is read whole first (check_import), into the plan that is then
+// written: nothing is written, no backup either, when the map or the
+// executable cannot be read, or the map holds surprises that `go_ahead`
+// declines. Only entries whose bytes change are written, through one
+// opening of the executable for update, before which nothing is written:
+// an import that changes nothing never opens it for writing.
+outcome import_map_file(const std::filesystem::path& exe, bool backup,
+                        const std::filesystem::path& map, const import_consent& go_ahead);
+
+// The import as the user starts it: with no executable selected it asks for
+// one; otherwise it asks for the map, asks about its surprises, imports it
+// and tells the outcome.
+outcome import_map(const std::filesystem::path& filename, bool backup_check, user_dialogs& dialogs);
+
+}  // namespace tarvolo::app

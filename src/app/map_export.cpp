@@ -1,0 +1,60 @@
+#include "tarvolo/app/map_export.hpp"
+
+#include <memory>
+
+#include "tarvolo/app/messages.hpp"
+#include "tarvolo/map/map_reading.hpp"
+#include "tarvolo/map/map_writing.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/paths.hpp"
+#include "tarvolo/table/executable.hpp"
+
+namespace tarvolo::app {
+
+namespace {
+
+// What a map already at `map` holds that `table` does not; nothing where
+// there is no map (no file, or none a map could be), or one with no rows.
+line_list edits_in(const std::filesystem::path& map, const table::chant_table& table) {
+    const std::unique_ptr<map::map_reader> rows = map::map_reader::open_if_any(map);
+    return rows ? plan_rows(*rows, table).lines_unlike_the_table() : line_list{};
+}
+
+}  // namespace
+
+// The executable is opened once, and read whole, before anything is written:
+// a game that holds it open, or one that is gone, stops the export before
+// the map is touched.
+outcome export_map(const std::filesystem::path& exe, const replace_consent& replace) {
+    const std::filesystem::path map = map::map_file_name(exe);
+    outcome ended{operation::export_map, result::map_created, exe};
+    file_role at = file_role::executable;
+    try {
+        table::executable game = table::executable::open(exe, table::executable::access::read);
+        const table::chant_table table = game.read_table();
+        ended.unlikely = game.doubt_about(table);
+        game.close();
+        at = file_role::map;
+        const line_list edits = edits_in(map, table);
+        if (!edits.empty() && !replace({system::full_path(map), edits})) {
+            return {operation::export_map, result::export_declined, exe};
+        }
+        map::write_map(map, table);
+    } catch (const system::io_failure& e) {
+        return ended.fail(at, e);
+    }
+    ended.written = system::full_path(map);
+    return ended;
+}
+
+outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs) {
+    const outcome ended = filename.empty()
+                              ? outcome{operation::export_map, result::no_executable_selected}
+                              : export_map(filename, [&](const map_edits& edits) {
+                                    return dialogs.ask(replace_question(edits, filename));
+                                });
+    report(ended, dialogs);
+    return ended;
+}
+
+}  // namespace tarvolo::app

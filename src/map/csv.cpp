@@ -1,0 +1,179 @@
+#include "tarvolo/map/csv.hpp"
+
+#include "tarvolo/map/map_reading.hpp"
+
+namespace tarvolo::map {
+
+namespace {
+
+enum class state { start_field, in_field, in_quoted_field, quote_in_quoted_field };
+
+bool is_line_end(int c) {
+    return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+csv_reader::csv_reader(byte_source& in, char separator) : in_(in), buffer_(new char[buffer_size]) {
+    use_separator(separator);
+}
+
+void csv_reader::use_separator(char separator) {
+    separator_ = separator;
+    stops_outside_quotes_ = {separator, '\r', '\n'};
+}
+
+bool csv_reader::fill() {
+    pos_ = 0;
+    end_ = in_.read(buffer_.get(), buffer_size);
+    return end_ > 0;
+}
+
+int csv_reader::peek() {
+    if (pos_ == end_ && !fill()) {
+        return end_of_input;
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+void csv_reader::count_row_bytes(std::size_t count) {
+    row_bytes_ += count;
+    if (row_bytes_ > longest_row) {
+        throw malformed_data(row_line_, malformed_data::problem::row_too_long,
+                             static_cast<long long>(longest_row));
+    }
+}
+
+int csv_reader::get() {
+    const int c = peek();
+    if (c != end_of_input) {
+        ++pos_;
+        count_row_bytes(1);
+    }
+    return c;
+}
+
+// The bytes up to the next of `stops` that the buffer already holds, taken
+// at once: the common case of a field's text, without a call per byte.
+void csv_reader::take_run(std::string& field, std::string_view stops) {
+    const char* begin = buffer_.get() + pos_;
+    const char* end = buffer_.get() + end_;
+    const char* stop = std::find_first_of(begin, end, stops.begin(), stops.end());
+    const auto count = static_cast<std::size_t>(stop - begin);
+    count_row_bytes(count);
+    field.append(begin, count);
+    pos_ += count;
+}
+
+// A CR followed by LF is one line end.
+void csv_reader::finish_line_end(int c) {
+    if (c == '\r' && peek() == '\n') {
+        get();
+    }
+    if (is_line_end(c)) {
+        ++line_;
+    }
+}
+
+void csv_reader::count_break_inside_quotes(int c) {
+    if (c == '\n' || (c == '\r' && peek() != '\n')) {
+        ++line_;
+    }
+}
+
+std::optional<csv_row> csv_reader::next_row() {
+    row_bytes_ = 0;
+    row_line_ = line_;
+    int c = get();
+    if (c == end_of_input) {
+        return std::nullopt;
+    }
+    csv_row row;
+    row.line = line_;
+    if (is_line_end(c)) {
+        finish_line_end(c);
+        return row;
+    }
+    std::string field;
+    row.fields.reserve(4);
+    auto end_field = [&] { row.fields.push_back(std::move(field)), field.clear(); };
+    state s = state::start_field;
+    for (;; c = get()) {
+        switch (s) {
+            case state::start_field:
+            case state::in_field:
+            case state::quote_in_quoted_field:
+                if (c == end_of_input || is_line_end(c)) {
+                    end_field();
+                    finish_line_end(c);
+                    return row;
+                }
+                if (c == static_cast<unsigned char>(separator_)) {
+                    end_field();
+                    s = state::start_field;
+                } else if (c == '"' && s == state::start_field) {
+                    s = state::in_quoted_field;
+                } else if (c == '"' && s == state::quote_in_quoted_field) {
+                    field += '"';
+                    s = state::in_quoted_field;
+                } else {
+                    field += static_cast<char>(c);
+                    take_run(field, stops_outside_quotes_);
+                    s = state::in_field;
+                }
+                break;
+            case state::in_quoted_field:
+                if (c == end_of_input) {
+                    end_field();
+                    return row;
+                }
+                if (c == '"') {
+                    s = state::quote_in_quoted_field;
+                } else {
+                    count_break_inside_quotes(c);
+                    field += static_cast<char>(c);
+                    take_run(field, "\"\r\n");
+                }
+                break;
+        }
+    }
+}
+
+namespace {
+
+bool needs_quotes(std::string_view field) {
+    return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void append_field(std::string& line, std::string_view field) {
+    if (!needs_quotes(field)) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (char c : field) {
+        line += c;
+        if (c == '"') {
+            line += '"';
+        }
+    }
+    line += '"';
+}
+
+}  // namespace
+
+std::string csv_line(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    bool first = true;
+    for (std::string_view field : fields) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        append_field(line, field);
+    }
+    line += "\r\n";
+    return line;
+}
+
+}  // namespace tarvolo::map

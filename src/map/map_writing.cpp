@@ -1,0 +1,34 @@
+#include "tarvolo/map/map_writing.hpp"
+
+#include "tarvolo/map/csv.hpp"
+#include "tarvolo/map/map_format.hpp"
+#include "tarvolo/system/durable_replace.hpp"
+#include "tarvolo/system/file.hpp"
+
+namespace tarvolo::map {
+
+std::filesystem::path map_file_name(const std::filesystem::path& exe) {
+    std::filesystem::path name = exe.stem();
+    name += " chants map.csv";
+    return name;
+}
+
+std::string header_line() {
+    return csv_line({column_names[0], column_names[1], column_names[2]});
+}
+
+std::string entry_line(int team, const table::chant_entry& entry) {
+    return csv_line(
+        {std::to_string(team), std::to_string(entry.bin_id), archive_label(entry.archive_index)});
+}
+
+void write_map(const std::filesystem::path& map, const table::chant_table& table) {
+    std::string text = header_line();
+    for (int team = 0; team < table::team_count; ++team) {
+        text += entry_line(team, table[static_cast<std::size_t>(team)]);
+    }
+    system::replace_durably(
+        map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
+}
+
+}  // namespace tarvolo::map

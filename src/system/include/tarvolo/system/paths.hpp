@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace tarvolo::system {
+
+// The path from the root, as the user finds the file; the path as given when
+// the working directory cannot be asked (it has been removed).
+inline std::filesystem::path full_path(const std::filesystem::path& path) noexcept {
+    std::error_code failed;
+    std::filesystem::path full = std::filesystem::absolute(path, failed);
+    return failed ? path : full;
+}
+
+// The path as UTF-8 text, the core's own, in any C++ standard (u8string()
+// gives another type from C++20 on).
+inline std::string utf8(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace tarvolo::system

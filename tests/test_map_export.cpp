@@ -1,0 +1,278 @@
+#include "tarvolo/app/map_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tarvolo/app/messages.hpp"
+#include "tarvolo/map/map_format.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+std::string expected_map(const chant_table& table) {
+    std::string map = "Team ID,BIN ID,AFS FILE\r\n";
+    for (int t = 0; t < team_count; ++t) {
+        map += std::to_string(t) + ',' + std::to_string(table[t].bin_id) + ',' +
+               std::string(archive_label(table[t].archive_index)) + "\r\n";
+    }
+    return map;
+}
+
+chant_table sample_table() {
+    chant_table table;
+    for (int t = 0; t < team_count; ++t) {
+        table[t] = sample_entry(t);
+    }
+    return table;
+}
+
+class CreateMap : public ::testing::TestWithParam<std::uint64_t> {
+  protected:
+    scratch_dir dir_;
+    recording_dialogs dialogs_;
+};
+
+// Both builds: the file exactly 22793412 bytes long, and any other size.
+TEST_P(CreateMap, WritesEveryEntryInTheWorkingDirectory) {
+    std::filesystem::create_directory("games");
+    make_executable("games/Tarvolo.exe", GetParam());
+    create_map(dir_.path() / "games" / "Tarvolo.exe", dialogs_);
+    EXPECT_EQ(dialogs_.boxes,
+              std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
+                                       (dir_.path() / "Tarvolo chants map.csv").u8string()});
+    EXPECT_EQ(read_file("Tarvolo chants map.csv"), expected_map(sample_table()));
+    EXPECT_FALSE(std::filesystem::exists("games/Tarvolo chants map.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, CreateMap,
+                         ::testing::Values(short_build_size, short_build_size + 1,
+                                           short_build_size - 1));
+
+TEST(CreateMapLabels, IndexesAboveThreeGetAnEmptyLabel) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    make_executable("game.exe");
+    const std::uint64_t offset = table_offset_of("game.exe");
+    put_entry("game.exe", offset, 5, 65535, 4);
+    put_entry("game.exe", offset, 6, 0, 65535);
+    create_map("game.exe", dialogs);
+    const std::string map = read_file("game chants map.csv");
+    EXPECT_NE(map.find("\r\n5,65535,\r\n6,0,\r\n7,"), std::string::npos);
+}
+
+TEST(CreateMapShortFile, ExportsZeros) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    write_file("tiny.exe", "MZ");
+    create_map("tiny.exe", dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
+                                       (dir.path() / "tiny chants map.csv").u8string()});
+    EXPECT_EQ(read_file("tiny chants map.csv"), expected_map(chant_table{}));
+}
+
+TEST(CreateMapNothingSelected, OnlyAsksForTheExecutable) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    create_map("", dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"info: " + std::string(texts::select_executable_first)});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CreateMapTwice, ReplacesTheOlderMap) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    make_executable("game.exe");
+    write_file("game chants map.csv", std::string(20000, 'x'));
+    create_map("game.exe", dialogs);
+    create_map("game.exe", dialogs);
+    EXPECT_EQ(read_file("game chants map.csv"), expected_map(sample_table()));
+}
+
+TEST(CreateMapFailures, MissingExecutableLeavesNoMap) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    create_map("gone.exe", dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{
+                  "error: " + std::string(texts::map_creation_failed) + "\n" +
+                  failure(texts::steps::open, full("gone.exe"), texts::causes::not_found)});
+    EXPECT_FALSE(std::filesystem::exists("gone chants map.csv"));
+}
+
+TEST(CreateMapFailures, MapThatCannotBeCreated) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    make_executable("game.exe");
+    std::filesystem::create_directory("game chants map.csv");
+    create_map("game.exe", dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + std::string(texts::map_creation_failed) + "\n" +
+                                       failure(texts::steps::replace, full("game chants map.csv"),
+                                               texts::causes::not_regular_file)});
+    EXPECT_FALSE(std::filesystem::exists("game chants map.csv.tmp"));
+}
+
+// The temporary file is the tool's own affair: a failure on it, here one
+// left as a folder that cannot be removed, names the map the user knows.
+TEST(CreateMapFailures, NamesTheMapNeverItsTemporaryFile) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    make_executable("game.exe");
+    std::filesystem::create_directories("game chants map.csv.tmp/inside");
+    create_map("game.exe", dialogs);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].rfind("error: " + std::string(texts::map_creation_failed) + "\n" +
+                                         texts::could_not + texts::steps::write + " \"" +
+                                         full("game chants map.csv") + "\"",
+                                     0),
+              0u)
+        << dialogs.boxes[0];
+    EXPECT_EQ(dialogs.boxes[0].find(".tmp"), std::string::npos) << dialogs.boxes[0];
+}
+
+#ifndef _WIN32
+// A link left at the map's name is replaced by the map, never written
+// through to the file it points at.
+TEST(CreateMapLinks, LinkAtTheMapsNameIsReplaced) {
+    scratch_dir dir;
+    recording_dialogs dialogs;
+    make_executable("game.exe");
+    write_file("elsewhere.txt", "not a map");
+    std::filesystem::create_symlink("elsewhere.txt", "game chants map.csv");
+    create_map("game.exe", dialogs);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(read_file("elsewhere.txt"), "not a map");
+    EXPECT_FALSE(std::filesystem::is_symlink("game chants map.csv"));
+    EXPECT_EQ(read_file("game chants map.csv"), expected_map(sample_table()));
+}
+#endif
+
+// A map in the export's place that holds edits is not replaced unasked: the
+// question names it, by its full path, and the lines that the table does not
+// hold; No keeps every byte of it.
+struct replace_case {
+    const char* name;
+    std::string map;                 // "" for none; "<export>" for the map the export writes
+    std::vector<std::size_t> lines;  // the lines asked about; none: no question
+};
+
+void PrintTo(const replace_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CreateMapOverAMap : public ::testing::TestWithParam<replace_case> {
+  protected:
+    void SetUp() override {
+        make_executable("game.exe");
+        const std::uint64_t offset = table_offset_of("game.exe");
+        put_entry("game.exe", offset, 200, 4242, 7);  // an index with no label
+        exported_ = expected_map(table_of("game.exe"));
+        if (GetParam().map == "<export>") {
+            write_file("game chants map.csv", exported_);
+        } else if (!GetParam().map.empty()) {
+            write_file("game chants map.csv", GetParam().map);
+        }
+    }
+    std::string question() const {
+        line_list lines;
+        for (std::size_t line : GetParam().lines) {
+            lines.add(line);
+        }
+        return replace_question({full("game chants map.csv"), lines}, "game.exe");
+    }
+
+    scratch_dir dir_;
+    std::string exported_;
+};
+
+TEST_P(CreateMapOverAMap, AsksBeforeEditsAreLost) {
+    const replace_case& c = GetParam();
+    for (bool yes : {false, true}) {
+        const std::string before =
+            std::filesystem::exists("game chants map.csv") ? read_file("game chants map.csv") : "";
+        recording_dialogs dialogs;
+        dialogs.answer = yes;
+        const outcome ended = create_map("game.exe", dialogs);
+        if (c.lines.empty()) {
+            EXPECT_TRUE(dialogs.questions.empty());
+            EXPECT_EQ(ended.what, result::map_created);
+            EXPECT_EQ(read_file("game chants map.csv"), exported_);
+            return;
+        }
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
+        if (!yes) {
+            EXPECT_EQ(ended.what, result::export_declined);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_EQ(read_file("game chants map.csv"), before);
+        } else {
+            EXPECT_EQ(ended.what, result::map_created);
+            EXPECT_EQ(read_file("game chants map.csv"), exported_);
+        }
+    }
+}
+
+const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n5,77,x_text.afs\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, CreateMapOverAMap,
+    ::testing::Values(
+        replace_case{"none", "", {}}, replace_case{"the_same_export", "<export>", {}},
+        replace_case{"header_only", "Team ID,BIN ID,AFS FILE\r\n", {}},
+        replace_case{"empty", "\xEF\xBB\xBF", {}},
+        replace_case{"rows_the_table_holds", "h\r\n3,1003,x_text.afs\r\n200,4242,\r\n", {}},
+        replace_case{"one_edit", edited, {3}},
+        replace_case{"edits_in_a_semicolon_map",
+                     "Team ID;BIN ID;AFS FILE\r\n9;1;0_text.afs\r\n7;2;0_text.afs\r\n",
+                     {2, 3}},
+        replace_case{"a_row_that_stops", edited + "5,70000,\r\n", {3, 4}},
+        replace_case{
+            "seven_edits", "h\n1,1,\n2,1,\n3,1,\n4,1,\n5,1,\n6,1,\n7,1,\n", {2, 3, 4, 5, 6, 7, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CreateMapOverAMap, QuestionNamesTheMapAndTheLines) {
+    line_list lines;
+    for (std::size_t line : {7, 9, 10, 11, 12, 13, 14, 15}) {
+        lines.add(line);
+    }
+    EXPECT_EQ(replace_question({"/home/ana/Tarvolo chants map.csv", lines}, "/juegos/Tarvolo.exe"),
+              "\u00ab/home/ana/Tarvolo chants map.csv\u00bb tiene cambios que no est\u00e1n en "
+              "Tarvolo.exe (l\u00edneas 7, 9, 10, 11, 12 y 3 m\u00e1s (8 en total)). "
+              "\u00bfReemplazarlo con la tabla de Tarvolo.exe?");
+}
+
+// The backup shares the executable's stem, and so the map's name: the map
+// edited for the game is not lost to an export of its backup either.
+TEST(CreateMapOverAMap, OfTheBackupAsksToo) {
+    scratch_dir dir;
+    make_executable("game.bak");
+    write_file("game chants map.csv", edited);
+    recording_dialogs dialogs;
+    dialogs.answer = false;
+    EXPECT_EQ(create_map("game.bak", dialogs).what, result::export_declined);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(read_file("game chants map.csv"), edited);
+}
+
+// An executable whose table does not look like the game's is exported all
+// the same, and the box says so.
+TEST(CreateMapOfAnotherFile, SaysItDoesNotLookLikeTheGame) {
+    scratch_dir dir;
+    make_executable("other.exe");
+    for (int t = 0; t < team_count; ++t) {
+        put_entry("other.exe", other_build_offset, t, 1, static_cast<std::uint16_t>(t < 2 ? 0 : 9));
+    }
+    recording_dialogs dialogs;
+    create_map("other.exe", dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{
+                  "info: " + std::string(texts::map_created) + "\n" + full("other chants map.csv") +
+                  "\n" + texts::findings::unlikely_table("other.exe", 219, other_build_offset) +
+                  texts::findings::likely_table_at(short_build_offset)});
+}
+
+}  // namespace
+}  // namespace tarvolo

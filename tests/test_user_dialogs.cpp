@@ -1,0 +1,87 @@
+#include "tarvolo/app/user_dialogs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "tarvolo/system/io_failure.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using system::io_failure;
+
+using testing::recording_dialogs;
+
+struct guard_case {
+    const char* name;
+    void (*operation)();
+    std::string diagnostic;
+    std::string line;  // the box's line after "Error inesperado"
+};
+
+void PrintTo(const guard_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunGuarded : public ::testing::TestWithParam<guard_case> {};
+
+// Whatever an operation throws stays inside the guard, told in a box and as
+// one diagnostic line; nothing reaches the event loop or the window
+// procedure.
+TEST_P(RunGuarded, KeepsEveryExceptionInside) {
+    recording_dialogs dialogs;
+    EXPECT_NO_THROW(run_guarded(GetParam().operation, dialogs));
+    EXPECT_EQ(dialogs.diagnostics, std::vector<std::string>{GetParam().diagnostic});
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + std::string(texts::unexpected_failure) + '\n' +
+                                       GetParam().line});
+}
+
+// A front-end whose box itself fails: still nothing escapes.
+TEST(RunGuardedBoxes, ABoxThatFailsStaysInside) {
+    struct failing_boxes : recording_dialogs {
+        void show_error(const std::string&) override { throw std::bad_alloc(); }
+    } dialogs;
+    EXPECT_NO_THROW(run_guarded([] { throw std::out_of_range("index"); }, dialogs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, RunGuarded,
+    ::testing::Values(
+        guard_case{"io_failure",
+                   [] {
+                       throw io_failure(system::file_step::read, "map.csv",
+                                        system::failure_cause::other, "I/O error");
+                   },
+                   std::string(texts::could_not) + texts::steps::read + " \"map.csv\": I/O error",
+                   std::string(texts::could_not) + texts::steps::read + " \"map.csv\": I/O error"},
+        guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc",
+                   texts::out_of_memory},
+        guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index",
+                   texts::internal_failure},
+        guard_case{"not_an_exception", [] { throw 42; }, texts::internal_failure,
+                   texts::internal_failure}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A chooser the system cannot show is told as such, never taken for a
+// cancel.
+TEST(RunGuardedChooser, AChooserThatFailsIsTold) {
+    recording_dialogs dialogs;
+    run_guarded([] { throw chooser_failure("no dialog"); }, dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + std::string(texts::chooser_failed)});
+}
+
+TEST(RunGuardedQuietly, RunsTheOperationAndSaysNothing) {
+    recording_dialogs dialogs;
+    int runs = 0;
+    run_guarded([&] { ++runs; }, dialogs);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(dialogs.diagnostics.empty());
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -16,7 +16,7 @@ gui=$root/build/bench/src/ui/qt/tarvolo-chants-tool
 empty=$root/build/bench/bench/empty_qt_window
 
 work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
-trap 'kill ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'python3 "$root/tests/x_display.py" stop "$work/display"; rm -rf "$work"' EXIT
 cd "$work"
 # A real file, not a sparse one, so that every copy moves all its bytes,
 # with a table as the game's at its offset: random BIN IDs, archives 0-3.
@@ -69,11 +69,8 @@ hyperfine --prepare "$reset_table && sync" --prepare sync --warmup 5 --runs 60 \
     -n "cp && sync" "cp Tarvolo.exe copy.bin && sync copy.bin"
 
 echo "== Time to a mapped window, on Xvfb"
-display=:$((150 + RANDOM % 50))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -noreset 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display hyperfine --warmup 3 --runs 30 \
+python3 "$root/tests/x_display.py" start "$work/display"
+DISPLAY=$(cat "$work/display") hyperfine --warmup 3 --runs 30 \
     --export-json "$results/window.json" --export-markdown "$results/window.md" \
     -n "tarvolo-chants-tool" "$root/bench/time_to_window.sh 'Tarvolo Chants Tool' $gui" \
     -n "empty Qt window" "$root/bench/time_to_window.sh 'Empty Qt Window' $empty"

@@ -1,8 +1,11 @@
 #include "tarvolo/cli/command_line.hpp"
+#include "tarvolo/system/paths.hpp"
 
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -60,7 +63,7 @@ class CommandLine : public ::testing::TestWithParam<cli_case> {
     std::string in_here(std::string text) const {
         const std::string marker = "<here>/";
         for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
-            text.replace(at, marker.size(), (dir_.path() / "").u8string());
+            text.replace(at, marker.size(), system::utf8(dir_.path() / ""));
         }
         return text;
     }
@@ -756,6 +759,28 @@ TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
     EXPECT_EQ(entry_of("other.exe", 5), (chant_entry{77, 3}));
 }
 
+// Whatever no operation expected is told as the windows tell it, in
+// Spanish, with the status of a failure.
+TEST(CommandLineGuard, TellsWhatNoOperationExpectedInTheUsersWords) {
+    struct thrown_case {
+        std::function<int()> command;
+        std::string told;
+    };
+    const thrown_case cases[] = {
+        {[]() -> int { throw std::out_of_range("index"); }, texts::internal_failure},
+        {[]() -> int { throw std::bad_alloc(); }, texts::out_of_memory},
+        {[]() -> int { throw 42; }, texts::internal_failure},
+    };
+    for (const thrown_case& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(guarded(c.command, err), exit_status::io_failure);
+        EXPECT_EQ(err.str(), std::string(texts::unexpected_failure) + '\n' + c.told + '\n');
+    }
+    std::ostringstream quiet;
+    EXPECT_EQ(guarded([] { return 3; }, quiet), 3);
+    EXPECT_EQ(quiet.str(), "");
+}
+
 #ifdef _WIN32
 // As Windows' own tools take it.
 TEST(CommandLineHelpOnWindows, SlashQuestionMarkIsHelp) {
@@ -776,7 +801,7 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
     make_executable("game.exe");
     std::filesystem::create_directory("locked");
     ASSERT_EQ(chmod("locked", 0755), 0);
-    const std::string game = (dir.path() / "game.exe").u8string();
+    const std::string game = system::utf8(dir.path() / "game.exe");
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
         const outcome result = run({"export", game});
@@ -788,7 +813,7 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
-    const std::string folder = (dir.path() / "locked").u8string();
+    const std::string folder = system::utf8(dir.path() / "locked");
     const std::string exported = child.text.substr(0, child.text.find('#'));
     EXPECT_EQ(exported.rfind("1|" + std::string(texts::map_creation_failed) + '\n', 0), 0u)
         << exported;

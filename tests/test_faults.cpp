@@ -16,6 +16,7 @@
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -193,7 +194,7 @@ TEST(Faults, MissingExecutableIsToldBeforeAFolderThatCannotBeWritten) {
     scratch_dir dir;
     std::filesystem::create_directory("locked");
     ASSERT_EQ(chmod("locked", 0755), 0);
-    const std::string gone = (dir.path() / "gone.exe").u8string();
+    const std::string gone = system::utf8(dir.path() / "gone.exe");
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
         return message_for(export_map(gone, replace_anyway)).text;

@@ -1,4 +1,5 @@
 #include "tarvolo/app/map_export.hpp"
+#include "tarvolo/system/paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST_P(CreateMap, WritesEveryEntryInTheWorkingDirectory) {
     create_map(dir_.path() / "games" / "Tarvolo.exe", dialogs_);
     EXPECT_EQ(dialogs_.boxes,
               std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
-                                       (dir_.path() / "Tarvolo chants map.csv").u8string()});
+                                       system::utf8(dir_.path() / "Tarvolo chants map.csv")});
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), expected_map(sample_table()));
     EXPECT_FALSE(std::filesystem::exists("games/Tarvolo chants map.csv"));
 }
@@ -69,7 +70,7 @@ TEST(CreateMapShortFile, ExportsZeros) {
     create_map("tiny.exe", dialogs);
     EXPECT_EQ(dialogs.boxes,
               std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
-                                       (dir.path() / "tiny chants map.csv").u8string()});
+                                       system::utf8(dir.path() / "tiny chants map.csv")});
     EXPECT_EQ(read_file("tiny chants map.csv"), expected_map(chant_table{}));
 }
 

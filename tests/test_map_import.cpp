@@ -1,4 +1,5 @@
 #include "tarvolo/app/map_import.hpp"
+#include "tarvolo/system/paths.hpp"
 
 #include <chrono>
 #include <functional>
@@ -208,10 +209,10 @@ TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
     const std::string told = imported_box(1) + "\n" + std::string(texts::backup_at) +
-                             (dir_.path() / "game.bak").u8string();
+                             system::utf8(dir_.path() / "game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
               std::vector<std::string>{told + "\n" + texts::original_at +
-                                       (dir_.path() / "game original.bak").u8string()});
+                                       system::utf8(dir_.path() / "game original.bak")});
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
     EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true), std::vector<std::string>{told});
@@ -402,7 +403,7 @@ TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].rfind("error: " + texts::import_stopped_at(4), 0), 0u);
     const std::string backup_line =
-        '\n' + std::string(texts::backup_at) + (dir_.path() / "game.bak").u8string();
+        '\n' + std::string(texts::backup_at) + system::utf8(dir_.path() / "game.bak");
     EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - backup_line.size()), backup_line);
     EXPECT_TRUE(read_file("game.bak") == before);
     EXPECT_EQ(read_file("game original.bak"), "the original game");

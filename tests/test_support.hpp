@@ -12,6 +12,7 @@
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 #include "tarvolo/map/map_writing.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
 namespace tarvolo {
@@ -55,7 +56,7 @@ inline std::string imported_text(std::size_t changed) {
 }
 // A file of the working directory by its full path, as failure lines name it.
 inline std::string full(const std::filesystem::path& name) {
-    return (std::filesystem::current_path() / name).u8string();
+    return system::utf8(std::filesystem::current_path() / name);
 }
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 inline const std::string backup_error_box = std::string("error: ") + texts::backup_failed;

@@ -1,3 +1,4 @@
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/window/work_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(SettleInWorkFolder, MakesAndEntersThePlayersFolder) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
     const std::filesystem::path mine = dir.path() / "Documentos" / "Tarvolo Chants Tool";
-    EXPECT_EQ(settle_in_work_folder(true, mine), mine);
+    EXPECT_EQ(settle_in_work_folder(true, mine).folder, mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
     EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
               result::map_created);
@@ -58,12 +59,30 @@ TEST(SettleInWorkFolder, MakesAndEntersThePlayersFolder) {
     std::filesystem::current_path(dir.path());
 }
 
+// The window stays where it was started, and tells why and where the files
+// go instead.
 TEST(SettleInWorkFolder, StaysWhenThePlayersFolderCannotBeMade) {
     scratch_dir dir;
     write_file("Documentos", "a file where the folder would be");
-    EXPECT_EQ(settle_in_work_folder(true, dir.path() / "Documentos" / "Tarvolo Chants Tool"),
-              dir.path());
+    const settled_folder settled =
+        settle_in_work_folder(true, dir.path() / "Documentos" / "Tarvolo Chants Tool");
+    EXPECT_EQ(settled.folder, dir.path());
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
+    ASSERT_TRUE(settled.failure);
+    EXPECT_EQ(settled.failure->step(), system::file_step::make_folder);
+    recording_dialogs dialogs;
+    tell_where_files_go(settled, dialogs);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].rfind("error: " + std::string(texts::work_folder_failed) + '\n' +
+                                         texts::could_not + texts::steps::make_folder + " \"",
+                                     0),
+              0u)
+        << dialogs.boxes[0];
+    EXPECT_NE(dialogs.boxes[0].find(texts::files_go_to(system::utf8(dir.path()))),
+              std::string::npos);
+    recording_dialogs quiet;
+    tell_where_files_go({dir.path(), std::nullopt}, quiet);
+    EXPECT_TRUE(quiet.boxes.empty());
 }
 
 #ifndef _WIN32
@@ -78,14 +97,14 @@ TEST(SettleInWorkFolder, LeavesAFolderTheUserCannotWrite) {
     const std::filesystem::path mine = dir.path() / "home" / "Tarvolo Chants Tool";
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
-        const std::string settled = settle_in_work_folder(false, mine).u8string();
-        return settled + "|" + std::filesystem::current_path().u8string();
+        const std::string settled = system::utf8(settle_in_work_folder(false, mine).folder);
+        return settled + "|" + system::utf8(std::filesystem::current_path());
     });
     if (child.how == child_result::ended::could_not_prepare) {
         GTEST_SKIP() << "cannot drop privileges here";
     }
     ASSERT_EQ(child.how, child_result::ended::ran);
-    EXPECT_EQ(child.text, mine.u8string() + "|" + mine.u8string());
+    EXPECT_EQ(child.text, system::utf8(mine) + "|" + system::utf8(mine));
 }
 #endif
 

@@ -318,6 +318,11 @@ std::string question_for(const checked_import& checked) {
     return text + '\n' + texts::findings::question;
 }
 
+std::string work_folder_text(const system::io_failure& failure, const std::filesystem::path& here) {
+    return std::string(texts::work_folder_failed) + '\n' +
+           failure_line(failure, file_role::folder) + '\n' + texts::files_go_to(system::utf8(here));
+}
+
 void report(const outcome& ended, user_dialogs& dialogs) {
     const message shown = message_for(ended);
     switch (shown.shown_as) {

@@ -22,6 +22,7 @@ import screen_pixels
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_texts  # noqa: E402
+from x_display import virtual_display  # noqa: E402
 
 # The window's and the choosers' titles, from texts.hpp (see main).
 TEXTS = {}
@@ -33,34 +34,6 @@ BACKUP_CHECKBOX = (60, 135)
 IMPORT_BUTTON = (10, 160)
 EXPORT_BUTTON = (250, 160)
 DEADLINE = 60.0
-
-
-class virtual_display:
-    """An Xvfb server on a display number that the server picks itself
-    (-displayfd), so that two drives never share or race for one. It never
-    resets (-noreset): a server that resets when its last client leaves
-    refuses the connections that come meanwhile, and the drive's own short
-    xdotool calls come and go while the program is still starting."""
-
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
-        return self
-
-    def __exit__(self, *_):
-        self.server.terminate()
-        self.server.wait()
 
 
 class program:

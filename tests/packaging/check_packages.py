@@ -7,7 +7,7 @@ The Debian package is linted, unpacked and run; the Windows zip is listed;
 both Windows programs are read for their version and icon; the installer is
 run silently under Wine in a private prefix, its programs run, and its
 uninstaller removes them. Windows show their icons on the X display in
-DISPLAY (run this under xvfb-run).
+DISPLAY (run this under tests/x_display.py run).
 """
 
 import hashlib

@@ -12,6 +12,7 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/chant_table.hpp"
 #include "test_support.hpp"
 
@@ -237,7 +238,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.backup_check(), 1);
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
-        const std::string here = (dir.path() / "").u8string();
+        const std::string here = system::utf8(dir.path() / "");
         QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: " + std::string(texts::map_created) +
                                                       '\n' + here + "Tarvolo chants map.csv",
                                                   imported_box(1) + backup_lines("Tarvolo")}));
@@ -467,7 +468,7 @@ class MainWindowTest : public QObject {
         box_reader reader(yes);
         QTest::mouseClick(button == "export" ? window.my_btn1() : window.my_btn2(), Qt::LeftButton);
 
-        boxes.replaceInStrings("<here>", QString::fromStdString((dir.path() / "").u8string()));
+        boxes.replaceInStrings("<here>", QString::fromStdString(system::utf8(dir.path() / "")));
         QCOMPARE(reader.boxes, boxes);
         for (const QString& title : reader.titles) {
             QCOMPARE(title, QString(texts::app_name));

@@ -5,6 +5,11 @@
 # (Windows reads them when a program starts); both put back after it.
 # TARVOLO_EXPECTED_DPI and TARVOLO_EXPECTED_FONT tell the program.
 #   at_scale.sh DPI [--font PIXELS] PROGRAM [ARGS...]
+# The test run's display, which its Wine session names in a file.
+if [ -n "${TARVOLO_DISPLAY_FILE:-}" ] && [ -s "$TARVOLO_DISPLAY_FILE" ]; then
+    DISPLAY=$(cat "$TARVOLO_DISPLAY_FILE")
+    export DISPLAY
+fi
 dpi=$1
 shift
 font=

@@ -5,9 +5,15 @@
 # anything, so the cases that depend on rights run here.
 #   player_session.sh start|stop          make the prefix, start its server
 #   player_session.sh run PROGRAM [ARGS]  run a Windows program as the player
-# PLAYER_HOME names the player's folder; DISPLAY the X display to use.
+# PLAYER_HOME names the player's folder; TARVOLO_DISPLAY_FILE the file that
+# names the X display to use.
 # Without root (no user to become) every command exits 77: skipped.
 set -e
+# The test run's display, which its Wine session names in a file.
+if [ -n "${TARVOLO_DISPLAY_FILE:-}" ] && [ -s "$TARVOLO_DISPLAY_FILE" ]; then
+    DISPLAY=$(cat "$TARVOLO_DISPLAY_FILE")
+    export DISPLAY
+fi
 [ "$(id -u)" -eq 0 ] || exit 77
 home="${PLAYER_HOME:?}"
 as_player() {

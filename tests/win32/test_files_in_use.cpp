@@ -9,6 +9,7 @@
 
 #include "tarvolo/cli/command_line.hpp"
 #include "tarvolo/system/folders.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -187,7 +188,7 @@ TEST(WorkingFolder, ThatTakesNoNewFilesIsNamed) {
     const result ran = run({L"export", game.native()});
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(ran.status, 1);
-    const std::string last = texts::working_folder_takes_no_files(locked.u8string()) + '\n';
+    const std::string last = texts::working_folder_takes_no_files(system::utf8(locked)) + '\n';
     ASSERT_GE(ran.err.size(), last.size()) << ran.err;
     EXPECT_EQ(ran.err.substr(ran.err.size() - last.size()), last);
 }

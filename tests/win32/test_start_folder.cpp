@@ -42,7 +42,7 @@ TEST(StartFolder, FromItsOwnFolder) {
     make_executable("Tarvolo.exe");
     const std::filesystem::path game = dir.path() / "Tarvolo.exe";
     std::filesystem::current_path(own_folder());
-    const std::filesystem::path settled = settle_in_start_folder();
+    const std::filesystem::path settled = settle_in_start_folder().folder;
     EXPECT_EQ(std::filesystem::current_path(), settled);
     if (!run_as_a_player()) {
         EXPECT_EQ(settled, own_folder()) << "a folder the user may write is kept";
@@ -69,7 +69,7 @@ TEST(StartFolder, InstalledCopyWorksInDocumentsEvenWhereItCouldWrite) {
     write_file(installation / "Uninstall.exe", "MZ");
     std::filesystem::current_path(installation);
     const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
-    EXPECT_EQ(settle_in_start_folder(installation), mine);
+    EXPECT_EQ(settle_in_start_folder(installation).folder, mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
     EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
               result::map_created);
@@ -85,14 +85,14 @@ TEST(StartFolder, UnpackedCopyKeepsItsOwnFolder) {
     const std::filesystem::path unpacked = dir.path() / "tarvolo-chants-tool-win64";
     std::filesystem::create_directory(unpacked);
     std::filesystem::current_path(unpacked);
-    EXPECT_EQ(settle_in_start_folder(unpacked), unpacked);
+    EXPECT_EQ(settle_in_start_folder(unpacked).folder, unpacked);
     std::filesystem::current_path(dir.path());
 }
 
 // Started anywhere else, it works where it was started.
 TEST(StartFolder, FromAnyOtherFolder) {
     scratch_dir dir;
-    EXPECT_EQ(settle_in_start_folder(), dir.path());
+    EXPECT_EQ(settle_in_start_folder().folder, dir.path());
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
 }
 

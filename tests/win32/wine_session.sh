@@ -3,26 +3,27 @@
 # Windows program starts at once and none races a server that is shutting
 # down, and one virtual X display that every Windows program of the run uses,
 # so Wine's desktop process, made once per server, never points at a display
-# that has gone. The display is as large as a desktop at 150 %, so that the
-# window at its largest text size fits on it.
-#   wine_session.sh start|stop   (DISPLAY and WINEPREFIX come from the caller)
+# that has gone. The display's number is the one its server picks, named in
+# TARVOLO_DISPLAY_FILE for the tests; it is as large as a desktop at 150 %,
+# so that the window at its largest text size fits on it.
+#   wine_session.sh start|stop   (TARVOLO_DISPLAY_FILE and WINEPREFIX come from
+#                                the caller)
 set -e
 prefix="${WINEPREFIX:-$HOME/.wine}"
 log="$prefix.log"
-pidfile="$prefix.xvfb.pid"
+x_display="$(dirname "$0")/../x_display.py"
 case "$1" in
 start)
     mkdir -p "$prefix" "$HOME"
+    # A display left by a run that did not end is still good to use.
+    if ! [ -s "$TARVOLO_DISPLAY_FILE" ] ||
+        ! xdpyinfo -display "$(cat "$TARVOLO_DISPLAY_FILE")" >/dev/null 2>&1; then
+        python3 "$x_display" start "$TARVOLO_DISPLAY_FILE" --size 1920x1440
+    fi
+    DISPLAY=$(cat "$TARVOLO_DISPLAY_FILE")
+    export DISPLAY
     # Output to a file: the servers outlive this script, and a pipe they held
     # would keep the test runner waiting.
-    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 1920x1440x24 -nolisten tcp -noreset >"$log" 2>&1 </dev/null &
-        echo $! >"$pidfile"
-        for _ in $(seq 100); do
-            xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break
-            sleep 0.1
-        done
-    fi
     wineserver -p >>"$log" 2>&1 </dev/null
     wineboot --init >>"$log" 2>&1 </dev/null
     # No window manager runs on the virtual display: a window that Wine
@@ -31,9 +32,6 @@ start)
     ;;
 stop)
     wineserver -k || true
-    if [ -f "$pidfile" ]; then
-        kill "$(cat "$pidfile")" 2>/dev/null || true
-        rm -f "$pidfile"
-    fi
+    python3 "$x_display" stop "$TARVOLO_DISPLAY_FILE"
     ;;
 esac

@@ -23,14 +23,8 @@ constexpr const char* program = "tarvolo-chants";
 
 // The help speaks Spanish, as every outcome does; the commands, the options
 // and the chants map's columns keep their names.
-constexpr const char* usage_text =
-    "Uso:\n"
-    "  tarvolo-chants export [--force] [--] EXE\n"
-    "  tarvolo-chants import [--backup] [--force] [--] EXE MAP\n"
-    "  tarvolo-chants diff [--] EXE MAP\n"
-    "  tarvolo-chants restore [--force] [--] EXE [COPIA]\n"
-    "  tarvolo-chants help [ORDEN]\n"
-    "  tarvolo-chants --help | --version\n";
+// The usage lines after those of the commands.
+constexpr const char* other_usages[] = {"help [ORDEN]", "--help | --version"};
 
 constexpr const char* about_text =
     "Ve y cambia qu\u00e9 c\u00e1ntico tiene cada equipo en el ejecutable de Tarvolo.\n";
@@ -236,7 +230,14 @@ const command* command_named(const argument& name) {
 }
 
 void show_help(std::ostream& out) {
-    out << usage_text << '\n' << about_text << '\n' << "\u00d3rdenes:\n";
+    out << "Uso:\n";
+    for (const command& c : commands) {
+        out << "  " << program << ' ' << c.usage << '\n';
+    }
+    for (const char* usage : other_usages) {
+        out << "  " << program << ' ' << usage << '\n';
+    }
+    out << '\n' << about_text << '\n' << "\u00d3rdenes:\n";
     for (const command& c : commands) {
         out << c.help;
     }

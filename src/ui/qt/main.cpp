@@ -104,11 +104,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::app::texts::app_name));
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));
-    tarvolo::ui::settle_in_work_folder(from_menu, player_folder());
+    const tarvolo::ui::settled_folder settled =
+        tarvolo::ui::settle_in_work_folder(from_menu, player_folder());
     tarvolo::ui::qt_dialogs dialogs;
     tarvolo::ui::main_window root(dialogs);
     dialogs.set_parent(&root);
     root.show();
+    QTimer::singleShot(0, [&] { tarvolo::ui::tell_where_files_go(settled, dialogs); });
     // Reading the first image costs Qt a look through its image plugins
     // (some 20 ms): the icon follows the window instead of delaying it.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(program_icon()); });

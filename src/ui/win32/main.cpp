@@ -7,7 +7,7 @@
 #include "tarvolo/win32/win32_dialogs.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    tarvolo::ui::settle_in_start_folder();
+    const tarvolo::ui::settled_folder settled = tarvolo::ui::settle_in_start_folder();
     tarvolo::ui::win32_dialogs dialogs;
     tarvolo::ui::win32_main_window root(instance, dialogs);
     if (!root.hwnd()) {
@@ -19,6 +19,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     dialogs.set_owner(root.hwnd());
     ShowWindow(root.hwnd(), show);
     UpdateWindow(root.hwnd());
+    tarvolo::ui::tell_where_files_go(settled, dialogs);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!IsDialogMessageW(root.hwnd(), &message)) {

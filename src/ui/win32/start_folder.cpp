@@ -47,12 +47,12 @@ bool installed(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path settle_in_start_folder(const std::filesystem::path& program_folder) {
+settled_folder settle_in_start_folder(const std::filesystem::path& program_folder) {
     return settle_in_work_folder(started_in(program_folder) && installed(program_folder),
                                  player_folder());
 }
 
-std::filesystem::path settle_in_start_folder() {
+settled_folder settle_in_start_folder() {
     return settle_in_start_folder(program_folder());
 }
 

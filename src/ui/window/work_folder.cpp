@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -16,8 +17,7 @@ std::filesystem::path choose_work_folder(const std::filesystem::path& here, bool
     return player_folder;
 }
 
-std::filesystem::path settle_in_work_folder(bool by_launcher,
-                                            const std::filesystem::path& player_folder) {
+settled_folder settle_in_work_folder(bool by_launcher, const std::filesystem::path& player_folder) {
     std::error_code unknown;
     const std::filesystem::path here = std::filesystem::current_path(unknown);
     // The trial file is made only where the answer counts: a launcher's
@@ -26,15 +26,23 @@ std::filesystem::path settle_in_work_folder(bool by_launcher,
     const std::filesystem::path chosen =
         choose_work_folder(here, by_launcher, takes_new_files, player_folder);
     if (chosen == here) {
-        return here;
+        return {here, std::nullopt};
     }
     try {
         system::make_folders(chosen);
         system::enter_folder(chosen);
-    } catch (const system::io_failure&) {
-        return here;  // the folder it was started in is all there is
+    } catch (const system::io_failure& e) {
+        return {here, e};  // the folder it was started in is all there is
     }
-    return chosen;
+    return {chosen, std::nullopt};
+}
+
+void tell_where_files_go(const settled_folder& settled, app::user_dialogs& dialogs) {
+    if (settled.failure) {
+        app::run_guarded(
+            [&] { dialogs.show_error(app::work_folder_text(*settled.failure, settled.folder)); },
+            dialogs);
+    }
 }
 
 }  // namespace tarvolo::ui

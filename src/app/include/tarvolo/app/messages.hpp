@@ -47,6 +47,10 @@ std::string question_for(const checked_import& checked);
 std::string edits_line(const map_edits& edits, const std::filesystem::path& exe);
 std::string replace_question(const map_edits& edits, const std::filesystem::path& exe);
 
+// The box of a window that could not settle in the player's folder: the
+// failure, and the folder the files go to instead.
+std::string work_folder_text(const system::io_failure& failure, const std::filesystem::path& here);
+
 // Shows the message of an outcome through the front-end's dialogs.
 void report(const outcome& ended, user_dialogs& dialogs);
 

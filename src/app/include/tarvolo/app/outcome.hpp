@@ -38,7 +38,7 @@ enum class result {
 };
 
 // The part a file plays in an operation; `other` where none is known.
-enum class file_role { executable, map, backup, output, other };
+enum class file_role { executable, map, backup, folder, output, other };
 
 // A step on a file that the system refused or failed, with the part the file
 // plays in the operation.

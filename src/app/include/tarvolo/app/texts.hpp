@@ -83,6 +83,14 @@ inline constexpr const char* unexpected_failure = "Error inesperado";
 inline constexpr const char* out_of_memory = "no queda memoria libre";
 inline constexpr const char* internal_failure =
     "fallo interno del programa (cierre la herramienta y vuelva a abrirla)";
+// A window's box when the player's folder could not be had: where the
+// files go instead.
+inline constexpr const char* work_folder_failed =
+    "No se pudo preparar la carpeta de la herramienta en Documentos.";
+inline std::string files_go_to(const std::string& folder) {
+    return "Los mapas y las copias se guardar\u00e1n en \"" + folder + "\".";
+}
+
 // The Windows window program's box when its window cannot be made.
 inline constexpr const char* window_not_made = "No se pudo crear la ventana de la herramienta.";
 

@@ -190,26 +190,24 @@ void copy_contents(const file& from, file& to) {
     copy_through_buffer(from, to, done, size);
 }
 
-void copy_attributes(const file& from, file& to) {
-    struct stat info {};
-    if (::fstat(descriptor(from.handle_), &info) != 0) {
-        fail(file_step::examine, from.path(), errno);
-    }
-    if (::fchmod(descriptor(to.handle_), info.st_mode & 07777) != 0) {
-        fail(file_step::write, to.path(), errno);
-    }
-    const timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::futimens(descriptor(to.handle_), times) != 0) {
-        fail(file_step::write, to.path(), errno);
-    }
-}
-
 void copy_permissions(const file& from, file& to) {
     struct stat info {};
     if (::fstat(descriptor(from.handle_), &info) != 0) {
         fail(file_step::examine, from.path(), errno);
     }
     if (::fchmod(descriptor(to.handle_), info.st_mode & 07777) != 0) {
+        fail(file_step::write, to.path(), errno);
+    }
+}
+
+void copy_attributes(const file& from, file& to) {
+    copy_permissions(from, to);
+    struct stat info {};
+    if (::fstat(descriptor(from.handle_), &info) != 0) {
+        fail(file_step::examine, from.path(), errno);
+    }
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::futimens(descriptor(to.handle_), times) != 0) {
         fail(file_step::write, to.path(), errno);
     }
 }

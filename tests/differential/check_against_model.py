@@ -8,7 +8,9 @@ usage: check_against_model.py TOOL TEXTS [CASES] [SEED] [RUNNER]
 TEXTS is the program that prints the user's texts (texts_for_tests).
 
 RUNNER runs the tool, for example wine for the Windows build. The files
-have non-ASCII names and lie in a folder with a non-ASCII name.
+have non-ASCII names and lie in a folder with a non-ASCII name. The tool's
+messages are read in the encoding it writes to a file: UTF-8, or on Windows
+the console's code page (the system's OEM one when there is no console).
 """
 import csv
 import filecmp
@@ -273,6 +275,24 @@ MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
 ORIGINAL = "Tarvolo \u00f1 original.bak"
 RUNNER = []
+STREAM_ENCODING = ["utf-8"]
+
+
+def windows_oem_encoding():
+    key = r"HKLM\System\CurrentControlSet\Control\Nls\CodePage"
+    found = subprocess.run(RUNNER + ["reg", "query", key, "/v", "OEMCP"],
+                           capture_output=True, text=True, check=True).stdout
+    return "cp" + re.search(r"OEMCP\s+REG_SZ\s+(\d+)", found).group(1)
+
+
+def told(result):
+    """The tool's messages, its line ends (CR LF on Windows) as "\\n"."""
+    return result.stderr.decode(STREAM_ENCODING[0]).replace("\r\n", "\n")
+
+
+def as_written(text):
+    """A text as the tool writes it: a letter its encoding lacks as "?"."""
+    return text.encode(STREAM_ENCODING[0], errors="replace").decode(STREAM_ENCODING[0])
 TEXTS = {}
 
 
@@ -309,7 +329,7 @@ def check_case(tool, rng, work):
         result = run(tool, ["export", EXE], work)
         if model_keeps_map(exe, earlier):
             assert result.returncode == 4, (result.returncode, result.stderr)
-            assert result.stderr.decode("utf-8").endswith(TEXTS["map_kept"] + "\n"), result.stderr
+            assert told(result).endswith(as_written(TEXTS["map_kept"]) + "\n"), result.stderr
             with open(map_path, "rb") as f:
                 assert f.read() == earlier, "the kept map changed"
             result = run(tool, ["export", "--force", EXE], work)
@@ -337,12 +357,12 @@ def check_case(tool, rng, work):
                                shallow=False), "%s differs" % copy
             os.remove(os.path.join(work, copy))
     if status == 3:
-        told = result.stderr.decode("utf-8")
-        assert told.startswith(TEXTS["import_stopped"]), told
-        assert told.count("\n") == 2 + 2 * backup, told  # the backup, and the original
+        message = told(result)
+        assert message.startswith(as_written(TEXTS["import_stopped"])), message
+        assert message.count("\n") == 2 + 2 * backup, message  # the backup, and the original
     if status == 4:
-        told = result.stderr.decode("utf-8")
-        assert told.startswith(TEXTS["findings_intro"] + "\n"), told
+        message = told(result)
+        assert message.startswith(as_written(TEXTS["findings_intro"]) + "\n"), message
     return status
 
 
@@ -353,6 +373,7 @@ def main():
     rng = random.Random(seed)
     if len(sys.argv) > 5:
         RUNNER.append(sys.argv[5])
+        STREAM_ENCODING[0] = windows_oem_encoding()
     TEXTS.update(test_texts.load(os.path.abspath(sys.argv[2]), RUNNER))
     top = tempfile.mkdtemp(prefix="tarvolo-model-")
     work = os.path.join(top, "Partidas \u00f1")

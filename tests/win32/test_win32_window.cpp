@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <string>
@@ -32,6 +33,12 @@ int expected_dpi() {
 int expected_font() {
     wchar_t value[16] = {};
     return GetEnvironmentVariableW(L"TARVOLO_EXPECTED_FONT", value, 16) ? _wtoi(value) : 0;
+}
+
+// The message font's face that the runner set, or empty for the system's.
+std::wstring expected_face() {
+    wchar_t value[64] = {};
+    return GetEnvironmentVariableW(L"TARVOLO_EXPECTED_FACE", value, 64) ? value : L"";
 }
 
 // The window's scale at a DPI: the display's, or the text's where that is
@@ -97,6 +104,18 @@ SIZE text_extent(HWND control) {
     return size;
 }
 
+// The face the system draws a control's text in, after any substitution.
+std::wstring drawn_face(HWND control) {
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return face;
+}
+
 int count_labels(HWND window) {
     int labels = 0;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -112,17 +131,25 @@ class Win32Window : public ::testing::Test {
     }
     HWND control(int id) const { return GetDlgItem(window_.hwnd(), id); }
     void click(int id) { SendMessageW(control(id), BM_CLICK, 0, 0); }
+    // The client area's width as shown: the design's, or wider for a font.
+    int shown_width() const {
+        RECT client{};
+        GetClientRect(window_.hwnd(), &client);
+        return client.right;
+    }
 
     recording_dialogs dialogs_;
     win32_main_window window_;
 };
 
+// The design's size, but wider where a font needs more room for a control's
+// text (see EveryControlWholeAndApartAtTheDisplaysScale).
 TEST_F(Win32Window, HasItsTitleAndAFixedClientArea) {
     ASSERT_TRUE(window_.hwnd());
     EXPECT_EQ(text_of(window_.hwnd()), system::to_wide(texts::app_name));
     RECT client;
     GetClientRect(window_.hwnd(), &client);
-    EXPECT_EQ(client.right - client.left, window_width);
+    EXPECT_GE(client.right - client.left, window_width);
     EXPECT_EQ(client.bottom - client.top, window_height);
     const LONG style = GetWindowLongW(window_.hwnd(), GWL_STYLE);
     EXPECT_FALSE(style & WS_THICKFRAME) << "a sizing border lets the user resize";
@@ -148,7 +175,7 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
     EXPECT_EQ(rect.top, GetParam().top_left.y);
     const SIZE text = text_extent(button);
     EXPECT_GT(rect.right - rect.left, text.cx) << "the text must fit its control";
-    EXPECT_LE(rect.right, window_width) << "the control runs past the window's edge";
+    EXPECT_LE(rect.right, shown_width()) << "the control runs past the window's edge";
     EXPECT_GE(rect.bottom - rect.top, text.cy);
     EXPECT_TRUE(IsWindowVisible(button));
 
@@ -161,6 +188,9 @@ TEST_P(Win32WindowControls, StandAtTheirPlacesInTheMessageFont) {
                &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(metrics.lfMessageFont.lfFaceName));
     EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight) << "the font of another scale";
+    if (!expected_face().empty()) {
+        EXPECT_EQ(drawn_face(button), expected_face()) << "the font is not on this system";
+    }
 }
 
 // A key as the message loop hands it to the dialog keys: down, then up.
@@ -199,13 +229,19 @@ TEST_F(Win32Window, KeysPressTheFocusedButton) {
 }
 
 // At every scale and text size: the window is laid out for the display's
-// DPI, every text is whole inside its control, no two controls overlap, and
-// nothing leaves the client area.
+// DPI, every text is whole inside its control with at least 4 pixels on each
+// side of a button's, no two controls overlap, and nothing leaves the client
+// area, which is the design's size unless a text needs more, and then only
+// as wide as that text needs.
 TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
     EXPECT_EQ(window_.dpi(), static_cast<UINT>(expected_dpi()));
     dialogs_.answers = {L"C:\\Juegos\\Tarvolo.exe"};
     click(control_id::my_btn);
-    const RECT client{0, 0, window_width, window_height};
+    RECT client;
+    GetClientRect(window_.hwnd(), &client);
+    ASSERT_GE(client.right, window_width);
+    const int margin = px(4);
+    int rightmost = 0;
     std::vector<RECT> placed;
     for (int id : {control_id::my_btn, control_id::my_label, control_id::checkbox_backup,
                    control_id::my_btn2, control_id::my_btn1}) {
@@ -219,12 +255,21 @@ TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
         if (id == control_id::checkbox_backup) {
             room -= GetSystemMetricsForDpi(SM_CXMENUCHECK, expected_dpi());
         }
-        EXPECT_LE(text_extent(shown).cx, room) << "the text of control " << id << " is cut";
+        const bool button =
+            id == control_id::my_btn || id == control_id::my_btn1 || id == control_id::my_btn2;
+        EXPECT_LE(text_extent(shown).cx + (button ? 8 : 0), room)
+            << "the text of control " << id << " is cut, or touches its frame";
+        if (id != control_id::my_label) {
+            rightmost = std::max<int>(rightmost, rect.right);
+        }
         for (const RECT& other : placed) {
             RECT both{};
             EXPECT_FALSE(IntersectRect(&both, &rect, &other)) << "control " << id << " overlaps";
         }
         placed.push_back(rect);
+    }
+    if (client.right > window_width) {
+        EXPECT_EQ(client.right, rightmost + margin) << "wider than a text needs";
     }
 }
 
@@ -241,7 +286,7 @@ TEST_F(Win32Window, FollowsTheScaleOfTheDisplayItMovesTo) {
     EXPECT_EQ(window_.dpi(), other);
     RECT client;
     GetClientRect(window_.hwnd(), &client);
-    EXPECT_EQ(client.right, px_at(400, at));
+    EXPECT_GE(client.right, px_at(400, at));
     EXPECT_EQ(client.bottom, px_at(200, at));
     const RECT export_button = client_rect_of(control(control_id::my_btn1));
     EXPECT_EQ(export_button.left, px_at(250, at));
@@ -266,7 +311,7 @@ TEST_F(Win32Window, SelectButtonIsCentred) {
     HWND button = control(control_id::my_btn);
     EXPECT_EQ(text_of(button), L"Selecciona el ejecutable Tarvolo.exe");
     const RECT rect = client_rect_of(button);
-    EXPECT_LE(std::abs((rect.left + rect.right) - window_width), 1);
+    EXPECT_LE(std::abs((rect.left + rect.right) - shown_width()), 1);
     EXPECT_LE(std::abs((rect.top + rect.bottom) - window_height), 1);
 }
 
@@ -316,10 +361,10 @@ TEST_F(Win32Window, LongPathIsShortenedInsideTheWindow) {
     click(control_id::my_btn);
     HWND label = control(control_id::my_label);
     ASSERT_TRUE(label);
-    EXPECT_GT(text_extent(label).cx, window_width - path_label_at.x);
+    EXPECT_GT(text_extent(label).cx, shown_width() - path_label_at.x);
     const RECT rect = client_rect_of(label);
     EXPECT_EQ(rect.left, path_label_at.x);
-    EXPECT_LE(rect.right, window_width);
+    EXPECT_LE(rect.right, shown_width());
     EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_PATHELLIPSIS);
     EXPECT_EQ(text_of(label), long_path);
     EXPECT_EQ(tooltip_text(window_.path_tooltip(), window_.hwnd(), label), long_path);

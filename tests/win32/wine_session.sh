@@ -29,6 +29,13 @@ start)
     # No window manager runs on the virtual display: a window that Wine
     # leaves to one waits two seconds for it each time it is hidden.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 </dev/null
+    # Tahoma, the message font Wine names, as Windows has it: Debian's Wine
+    # does not find its own copy, and would draw in the wider DejaVu Sans
+    # (which the tests use on purpose where they name it).
+    fonts="$prefix/drive_c/windows/Fonts"
+    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+        if [ -f "$font" ]; then cp "$font" "$fonts/"; fi
+    done
     ;;
 stop)
     wineserver -k || true

@@ -208,9 +208,24 @@ void win32_main_window::create_controls() {
                                hwnd_, nullptr, instance_, nullptr);
 }
 
+// The client area's width: the design's at this scale, or wider where a
+// control at its design corner would not hold its whole text with the room
+// around it (a wider font than the design's).
+int win32_main_window::client_width() const {
+    const SIZE select = button_size(my_btn_);
+    int width = layout::width_holding(select.cx + scale().of(layout::right_margin), 0, scale());
+    width = std::max(width, layout::width_holding(checkbox_size(checkbox_backup_).cx,
+                                                  scale().of(layout::backup_checkbox.x), scale()));
+    width = std::max(width, layout::width_holding(button_size(my_btn2_).cx,
+                                                  scale().of(layout::import_button.x), scale()));
+    return std::max(width, layout::width_holding(button_size(my_btn1_).cx,
+                                                 scale().of(layout::export_button.x), scale()));
+}
+
 // Sizes the window and places every control for the window's DPI and the
-// message font: the client area is the design's 400 x 200 at that scale, and
-// each control takes its natural size in the message font of that DPI.
+// message font: the client area is the design's 400 x 200 at that scale
+// (wider where a text needs it), and each control takes its natural size in
+// the message font of that DPI.
 void win32_main_window::lay_out(const RECT* suggested) {
     HFONT previous = font_;
     const LOGFONTW font = message_font_at(dpi_);
@@ -224,7 +239,8 @@ void win32_main_window::lay_out(const RECT* suggested) {
     if (previous) {
         DeleteObject(previous);
     }
-    RECT frame{0, 0, scale().of(layout::window_width), scale().of(layout::window_height)};
+    width_ = client_width();
+    RECT frame{0, 0, width_, scale().of(layout::window_height)};
     AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi_);
     RECT now{};
     GetWindowRect(hwnd_, &now);
@@ -236,7 +252,7 @@ void win32_main_window::lay_out(const RECT* suggested) {
     // area, not the frame, must have the design's size.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const int wider = scale().of(layout::window_width) - client.right;
+    const int wider = width_ - client.right;
     const int taller = scale().of(layout::window_height) - client.bottom;
     if (wider != 0 || taller != 0) {
         SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left + wider,
@@ -244,7 +260,7 @@ void win32_main_window::lay_out(const RECT* suggested) {
     }
 
     const SIZE select = button_size(my_btn_);
-    place(my_btn_, layout::centred(select.cx, select.cy, scale()), select);
+    place(my_btn_, layout::centred_in(width_, select.cx, select.cy, scale()), select);
     place(checkbox_backup_, scale().of(layout::backup_checkbox), checkbox_size(checkbox_backup_));
     place(my_btn2_, scale().of(layout::import_button), button_size(my_btn2_));
     place(my_btn1_, scale().of(layout::export_button), button_size(my_btn1_));
@@ -254,10 +270,12 @@ void win32_main_window::lay_out(const RECT* suggested) {
 }
 
 // Every control ends inside the window: one wider than the room left of its
-// left edge is narrowed to it.
+// left edge (only the path's label, whose text is shortened) is narrowed to
+// it.
 void win32_main_window::place(HWND control, layout::point at, SIZE size) {
-    SetWindowPos(control, nullptr, at.x, at.y, layout::fitted_width(size.cx, at.x, scale()),
-                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int widest = width_ - scale().of(layout::right_margin) - at.x;
+    SetWindowPos(control, nullptr, at.x, at.y, std::min<int>(size.cx, widest), size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE win32_main_window::text_size(const std::wstring& text) const {

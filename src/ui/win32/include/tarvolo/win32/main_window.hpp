@@ -25,8 +25,9 @@ inline constexpr int my_label = 105;
 // The tool's one window in plain Win32: it builds the controls where the
 // layout puts them, at the scale of the display it stands on (and again when
 // it moves to another) or of the player's text size, whichever is larger,
-// in a client area that cannot be resized, and
-// forwards their clicks to the controller. The keyboard works as in a
+// in a client area that cannot be resized (wider than the design's only
+// where a font needs it for a control's whole text), and forwards their
+// clicks to the controller. The keyboard works as in a
 // dialog: Tab moves, Return and Space press the button that has the focus,
 // Escape does nothing.
 class win32_main_window {
@@ -49,6 +50,7 @@ class win32_main_window {
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void clicked(int id);
     void create_controls();
+    int client_width() const;
     void lay_out(const RECT* suggested);
     void place(HWND control, layout::point at, SIZE size);
     SIZE text_size(const std::wstring& text) const;
@@ -64,6 +66,8 @@ class win32_main_window {
     HWND hwnd_ = nullptr;
     UINT dpi_ = 96;
     layout::scale scale_;
+    // The client area's width at this scale, the design's or wider.
+    int width_ = 0;
     HFONT font_ = nullptr;
     HWND my_btn_ = nullptr;
     HWND my_btn1_ = nullptr;

@@ -46,6 +46,12 @@ constexpr int widest_at(int x, scale at = {}) {
     return at.of(window_width) - at.of(right_margin) - x;
 }
 
+// The window's device width that gives a widget of `width` at device `x`
+// its whole text: the design's, or more where its corner leaves too little.
+constexpr int width_holding(int width, int x, scale at = {}) {
+    return std::max(at.of(window_width), x + width + at.of(right_margin));
+}
+
 // A widget of its natural width, narrowed where it would run past the edge.
 constexpr int fitted_width(int natural_width, int x, scale at = {}) {
     return std::min(natural_width, widest_at(x, at));
@@ -54,6 +60,10 @@ constexpr int fitted_width(int natural_width, int x, scale at = {}) {
 // The top-left corner of a widget of this device size centred in the window.
 constexpr point centred(int width, int height, scale at = {}) {
     return {(at.of(window_width) - width) / 2, (at.of(window_height) - height) / 2};
+}
+// The same in a window of this device width, grown beyond the design's.
+constexpr point centred_in(int window, int width, int height, scale at = {}) {
+    return {(window - width) / 2, (at.of(window_height) - height) / 2};
 }
 
 }  // namespace tarvolo::ui::layout

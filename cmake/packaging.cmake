@@ -28,7 +28,10 @@ tarvolo-chants.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${TARVOLO_HOMEPAGE})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/dist/;/\\\\.git/")
+set(CPACK_SOURCE_IGNORE_FILES "/build/;/dist/;/\\.git/")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_per_generator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_times.cmake)
+# Values reach CPack as they are written here, quotes and all (the
+# installer's script lines among them).
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

@@ -40,6 +40,10 @@ WINDOW_TITLE = "Tarvolo Chants Tool"
 def run(*command, **options):
     options.setdefault("capture_output", True)
     options.setdefault("text", True)
+    # Windows' own programs (reg, under Wine) write in the console's code
+    # page, 850 in Spanish: read for their status, their words may be lost.
+    if options["text"]:
+        options.setdefault("errors", "replace")
     options.setdefault("timeout", 300)
     return subprocess.run([str(part) for part in command], **options)
 
@@ -471,9 +475,6 @@ class WindowsInstallerPages(unittest.TestCase):
         self.assertRegex(text, r'Exec \'"\$WINDIR\\explorer\.exe" "\$INSTDIR\\tarvolo-chants-tool\.exe"\'')
         self.assertNotRegex(text, r"MUI_FINISHPAGE_RUN \"")
         self.assertIn("!insertmacro MUI_UNPAGE_FINISH", text)
-        for words in ("stay in Documents\\Tarvolo Chants Tool",
-                      "siguen en Documentos\\Tarvolo Chants Tool"):
-            self.assertIn(words, text)
 
     def test_pages_in_the_players_language(self):
         prefix = Path(tempfile.mkdtemp(prefix="wine-lang-"))
@@ -501,6 +502,156 @@ class WindowsInstallerPages(unittest.TestCase):
                     self.assertIn(title, names)
         finally:
             shutil.rmtree(prefix, ignore_errors=True)
+
+
+# Goes through an installer's pages as a player does and prints them (built
+# by the mingw preset, which scripts/dev test runs before the packages).
+PAGE_DRIVER = ROOT / "build/mingw/tests/win32/installer_pages.exe"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+
+
+class wine_prefix:
+    """A Wine prefix of its own, in a language, at a display scale."""
+
+    def __init__(self, language="en_US.UTF-8"):
+        self.folder = Path(tempfile.mkdtemp(prefix="wine-"))
+        self.env = {**os.environ, "WINEPREFIX": str(self.folder), "HOME": str(self.folder),
+                    "WINEDEBUG": "-all", "LANG": language, "LC_ALL": language,
+                    "WINEDLLOVERRIDES": "winemenubuilder.exe=d;mscoree,mshtml="}
+        run("wineboot", "--init", env=self.env)
+        run("wineserver", "-w", env=self.env)
+
+    def wine(self, *command, **options):
+        return run("wine", *command, env=self.env, **options)
+
+    def at_dpi(self, dpi):
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", str(dpi), "/f")
+        run("wineserver", "-k", env=self.env)
+
+    def pages(self, *program):
+        """What the program's pages showed, gone through as a player does."""
+        result = self.wine(PAGE_DRIVER, *program)
+        run("wineserver", "-w", env=self.env)
+        return result.stdout.replace("\r\n", "\n")
+
+    def drive_c(self, path):
+        return self.folder / "drive_c" / path
+
+    def close(self):
+        run("wineserver", "-k", env=self.env)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def shown_texts(pages):
+    """Each text the pages showed, and whether it stood whole."""
+    found = {}
+    for text in re.split(r"\n(?=text |page\n|box: )", pages):
+        match = re.match(r"text (fits|cut): (.*)", text, re.S)
+        if match:
+            found[match.group(2).strip()] = match.group(1) == "fits"
+    return found
+
+
+class WindowsInstallerPagesShown(unittest.TestCase):
+    """The installer's and uninstaller's pages as a player sees them, read
+    back from their windows under Wine: the titles and texts this installer
+    sets stand whole at 96 and 144 DPI, the uninstaller's last page tells
+    all it says, and the last page opens the README of the install's
+    language."""
+
+    CASES = [
+        ("en_US.UTF-8", "Welcome to Tarvolo Chants Tool", "Tarvolo Chants Tool is installed",
+         "Open README.txt", "Tarvolo Chants Tool is removed",
+         ["Tarvolo Chants Tool has been removed.",
+          "stay in Documents\\Tarvolo Chants Tool. Delete that folder"]),
+        ("es_ES.UTF-8", "Bienvenido a Tarvolo Chants Tool",
+         "Tarvolo Chants Tool ya est\u00e1 instalado", "Abrir LEEME.txt",
+         "Tarvolo Chants Tool ya est\u00e1 desinstalado",
+         ["Tarvolo Chants Tool se ha desinstalado.",
+          "siguen en Documentos\\Tarvolo Chants Tool. Borre esa carpeta"]),
+    ]
+
+    def test_pages_say_all_and_fit(self):
+        if not PAGE_DRIVER.is_file():
+            self.skipTest("the page driver is not built (cmake --workflow --preset mingw)")
+        for language, welcome, installed, readme, removed, kept in self.CASES:
+            prefix = wine_prefix(language)
+            try:
+                for dpi in (96, 144):
+                    with self.subTest(language=language, dpi=dpi):
+                        prefix.at_dpi(dpi)
+                        shown = shown_texts(prefix.pages(SETUP))
+                        for title in (welcome, installed, readme):
+                            self.assertIn(title, shown)
+                            self.assertTrue(shown[title], f"{title!r} is cut at {dpi} DPI")
+                        uninstaller = prefix.drive_c("Program Files/Tarvolo Chants Tool/Uninstall.exe")
+                        shown = shown_texts(prefix.pages(uninstaller))
+                        self.assertTrue(shown.get(removed), f"{removed!r} is missing or cut")
+                        last = [text for text in shown if text.startswith(kept[0])]
+                        self.assertEqual(len(last), 1, shown)
+                        for words in kept:
+                            self.assertIn(words, last[0])
+                        self.assertTrue(shown[last[0]], f"the last page's text is cut at {dpi} DPI")
+            finally:
+                prefix.close()
+
+
+class WindowsInstallerUpgrade(unittest.TestCase):
+    """A newer install over one in a folder of the player's choice: one copy,
+    in that folder, and one uninstall entry; a tool left open is asked to be
+    closed first; the uninstaller leaves no key of its own behind."""
+
+    def setUp(self):
+        self.prefix = wine_prefix()
+        self.folder = self.prefix.drive_c("Juegos/Herramienta")
+
+    def tearDown(self):
+        self.prefix.close()
+
+    def entries(self):
+        listed = self.prefix.wine("reg", "query", UNINSTALL_KEY).stdout
+        return [line for line in listed.splitlines() if "Tarvolo" in line]
+
+    def test_install_over_an_install_elsewhere_stays_there(self):
+        self.assertEqual(self.prefix.wine(SETUP, "/S", r"/D=C:\Juegos\Herramienta").returncode, 0)
+        run("wineserver", "-w", env=self.prefix.env)
+        older = (self.folder / "tarvolo-chants.exe").stat().st_mtime_ns
+        os.utime(self.folder / "tarvolo-chants.exe", ns=(older - 10**10, older - 10**10))
+        self.assertEqual(self.prefix.wine(SETUP, "/S").returncode, 0)
+        run("wineserver", "-w", env=self.prefix.env)
+        self.assertGreater((self.folder / "tarvolo-chants.exe").stat().st_mtime_ns, older - 10**10)
+        self.assertFalse(self.prefix.drive_c("Program Files/Tarvolo Chants Tool").exists())
+        self.assertEqual(len(self.entries()), 1, self.entries())
+        self.assertEqual(self.prefix.wine(self.folder / "Uninstall.exe", "/S").returncode, 0)
+        wait_for(lambda: not (self.folder / "tarvolo-chants.exe").exists(), 60, "the uninstall")
+        run("wineserver", "-w", env=self.prefix.env)
+        self.assertEqual(self.entries(), [])
+        vendor = self.prefix.wine("reg", "query", r"HKLM\Software").stdout
+        self.assertNotIn("Tarvolo", vendor, "an empty key is left in the registry")
+
+    def test_install_with_the_window_open_asks_to_close_it(self):
+        if not PAGE_DRIVER.is_file():
+            self.skipTest("the page driver is not built (cmake --workflow --preset mingw)")
+        self.assertEqual(self.prefix.wine(SETUP, "/S").returncode, 0)
+        run("wineserver", "-w", env=self.prefix.env)
+        installed = self.prefix.drive_c("Program Files/Tarvolo Chants Tool")
+        before = (installed / "tarvolo-chants-tool.exe").stat().st_mtime_ns
+        window = subprocess.Popen(["wine", str(installed / "tarvolo-chants-tool.exe")],
+                                  env=self.prefix.env, cwd=installed,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_for(lambda: run("xdotool", "search", "--onlyvisible", "--name",
+                                 f"^{WINDOW_TITLE}$").stdout.strip(), 60, "the tool's window")
+            silent = self.prefix.wine(SETUP, "/S")
+            self.assertEqual(silent.returncode, 2, "a silent install went on over the open tool")
+            pages = self.prefix.wine(PAGE_DRIVER, "--cancel", SETUP).stdout
+            self.assertIn("box: Tarvolo Chants Tool is open. Close its window", pages)
+            self.assertIsNone(window.poll(), "the tool was closed for the player")
+            self.assertEqual((installed / "tarvolo-chants-tool.exe").stat().st_mtime_ns, before)
+        finally:
+            window.kill()
+            window.wait()
 
 
 if __name__ == "__main__":

@@ -275,19 +275,24 @@ class WindowsZip(unittest.TestCase):
                                       "Tarvolo.bak", "Tarvolo original.bak",
                                       "tarvolo-chants restore", "Ejecutar de todas formas", "cmd",
                                       "punto y coma", installed_cli,
-                                      'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
+                                      "escriba cmd en la barra de direcciones",
+                                      "permiso de administrador",
                                       'delimitador "Coma"', "CSV (delimitado por comas)"]),
                              (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
                                        "Tarvolo.bak", "Tarvolo original.bak",
                                        "tarvolo-chants restore", "Run anyway", "cmd", '";"',
                                        installed_cli,
-                                       'cd /d "%USERPROFILE%\\Documents\\Tarvolo Chants Tool"',
+                                       "type cmd in the address bar",
+                                       "administrator rights",
                                        '"Comma" delimiter', "CSV (Comma delimited)"])):
             for phrase in needed:
                 self.assertIn(phrase, text)
             # A spreadsheet saves "Unicode text" as .txt, which the map's
             # chooser does not list: no text promises it.
             self.assertNotIn("Unicode", text)
+            # Documents may live in OneDrive: no step names the folder
+            # under the profile, which the window would not use then.
+            self.assertNotIn("%USERPROFILE%", text)
 
     def test_texts_have_windows_line_ends(self):
         with zipfile.ZipFile(ZIP) as archive:

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -82,6 +83,49 @@ TEST(RunGuardedQuietly, RunsTheOperationAndSaysNothing) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(dialogs.diagnostics.empty());
 }
+
+struct named_case {
+    const char* name;
+    // Makes, in the working directory, what is named "named".
+    void (*make)();
+    // The line after the box's heading, or empty for a file taken.
+    std::string cause;
+};
+
+void PrintTo(const named_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NamedAtStart : public ::testing::TestWithParam<named_case> {};
+
+// A file named when the window starts is taken as if chosen, by its full
+// path; anything else is told, with its reason, and selects nothing.
+TEST_P(NamedAtStart, IsSelectedOrToldWhyNot) {
+    testing::scratch_dir here;
+    GetParam().make();
+    recording_dialogs dialogs;
+    const std::filesystem::path selected = named_executable("named", dialogs);
+    if (GetParam().cause.empty()) {
+        EXPECT_EQ(selected, here.path() / "named");
+        EXPECT_TRUE(dialogs.boxes.empty());
+        return;
+    }
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{
+                                 "error: " + std::string(texts::named_file_not_selected) + '\n' +
+                                 texts::could_not + texts::steps::open + " \"" +
+                                 system::utf8(here.path() / "named") + "\": " + GetParam().cause});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NamedAtStart,
+    ::testing::Values(named_case{"an_executable",
+                                 [] { testing::make_sized_file("named", 22793412); }, ""},
+                      named_case{"an_empty_file", [] { testing::write_file("named", ""); }, ""},
+                      named_case{"a_folder", [] { std::filesystem::create_directory("named"); },
+                                 texts::causes::not_regular_file},
+                      named_case{"nothing", [] {}, texts::causes::not_found}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvolo

@@ -5,6 +5,8 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/paths.hpp"
+#include "tarvolo/table/executable.hpp"
 
 namespace tarvolo::app {
 
@@ -16,6 +18,18 @@ open_file_request executable_chooser() {
 
 open_file_request chants_map_chooser() {
     return {".", texts::map_chooser_title, {texts::map_filter, texts::map_pattern}};
+}
+
+std::filesystem::path named_executable(const std::filesystem::path& named, user_dialogs& dialogs) {
+    const std::filesystem::path full = system::full_path(named);
+    try {
+        table::executable::open(full, table::executable::access::read).close();
+        return full;
+    } catch (const system::io_failure& e) {
+        dialogs.show_error(std::string(texts::named_file_not_selected) + '\n' +
+                           failure_line(e, file_role::executable));
+        return {};
+    }
 }
 
 unexpected_failure unexpected(std::exception_ptr thrown) {

@@ -133,7 +133,7 @@ def choose_file(app, title, path):
 
 def close_message_box(app, key="Return"):
     """Return closes a message box (and answers No to a question, whose
-    default No is); "y" and "n" answer a question, and leave a message box
+    default No is); "s" (Sí) and "n" answer a question, and leave a message box
     open, so that a box of the wrong kind stops the drive."""
     box = app.wait_for_window(TEXTS["app_name"])
     xdo("key", key)
@@ -217,7 +217,7 @@ def drive(window_tool, cli, work):
         # Yes: imported as the map reads, as the command-line tool's --force.
         app.click(*inside(IMPORT_BUTTON))
         choose_file(app, TEXTS["map_chooser_title"], os.path.join(work, "ui", "edited.csv"))
-        close_message_box(app, "y")
+        close_message_box(app, "s")
         close_message_box(app)
         subprocess.run([cli, "import", "--backup", "--force", "Tarvolo.exe", "edited.csv"],
                        cwd=os.path.join(work, "cli"), check=True, capture_output=True)
@@ -237,16 +237,23 @@ def drive(window_tool, cli, work):
         app.kill()
 
 
+def home_of_its_own(work, name):
+    """A home folder with no desktop settings, and an executable NAME.exe
+    beside it: the home, the executable, and the environment to start in."""
+    home = os.path.join(work, "home-" + name)
+    os.makedirs(home)
+    exe = os.path.join(work, name + ".exe")
+    write_sparse_exe(exe, len(name))
+    env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
+    env["HOME"] = home
+    return home, exe, env
+
+
 def menu_start(window_tool, work):
     """Started from the desktop's menu (its entry passes --from-menu) in the
     folder a launcher gives, with a home of its own: the export lands in
     ~/Documents/Tarvolo Chants Tool, made for it."""
-    home = os.path.join(work, "home")
-    os.makedirs(home)
-    exe = os.path.join(work, "menu.exe")
-    write_sparse_exe(exe, 3)
-    env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
-    env["HOME"] = home
+    home, exe, env = home_of_its_own(work, "menu")
     app = program(window_tool, "/", ["--from-menu"], env)
     try:
         app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
@@ -263,6 +270,36 @@ def menu_start(window_tool, work):
         app.kill()
 
 
+def opened_with(window_tool, work):
+    """Opened on a file from a file manager (the desktop entry passes
+    --from-menu and the file): it starts with that file selected, and
+    exports it without a chooser. A folder named instead is told in an error
+    box, and nothing is selected."""
+    home, exe, env = home_of_its_own(work, "opened")
+    app = program(window_tool, "/", ["--from-menu", exe], env)
+    try:
+        app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
+        app.wait("the named path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
+        app.click(*inside(EXPORT_BUTTON))
+        close_message_box(app)
+        mine = os.path.join(home, "Documents", "Tarvolo Chants Tool")
+        assert os.path.isfile(os.path.join(mine, "opened chants map.csv")), os.listdir(home)
+        app.alive()
+    finally:
+        app.kill()
+    app = program(window_tool, work, [work], env)
+    try:
+        # The box bears the window's title too: the main window is the one
+        # of the window's size.
+        app.main = app.wait("the main window", lambda: [
+            w for w in app.windows(TEXTS["app_name"]) if geometry(w)[2:] == (WIDTH, HEIGHT)])[0]
+        close_message_box(app)
+        assert not path_is_drawn(app), "a folder was selected"
+        app.alive()
+    finally:
+        app.kill()
+
+
 def main():
     window_tool, cli, texts_tool = (os.path.abspath(p) for p in sys.argv[1:4])
     TEXTS.update(test_texts.load(texts_tool))
@@ -271,6 +308,7 @@ def main():
         with virtual_display():
             drive(window_tool, cli, work)
             menu_start(window_tool, work)
+            opened_with(window_tool, work)
         print("the window exports and imports as the command-line tool does")
         return 0
     finally:

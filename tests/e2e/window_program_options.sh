@@ -10,6 +10,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$("$program" -V)" = "tarvolo-chants-tool $version" ] || fail "-V"
 "$program" --help | grep -q '^Uso: tarvolo-chants-tool' || fail "--help"
 "$program" -h | grep -q '^Uso: tarvolo-chants-tool' || fail "-h"
+# A mistaken option is named, with the usage, before any display is sought.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --bogus 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] || fail "status $status for --bogus"
+printf '%s\n' "$err" | grep -q '^tarvolo-chants-tool: opción desconocida "--bogus"$' ||
+    fail "--bogus: $err"
+printf '%s\n' "$err" | grep -q '^Uso: tarvolo-chants-tool' || fail "--bogus without usage: $err"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 1 ] || fail "status $status without a display"

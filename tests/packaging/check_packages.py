@@ -157,7 +157,17 @@ class DebianPackage(unittest.TestCase):
 
     def test_desktop_entry_starts_the_window_as_from_the_menu(self):
         entry = (self.tree / f"usr/share/applications/{APP_ID}.desktop").read_text()
-        self.assertRegex(entry, r"(?m)^Exec=tarvolo-chants-tool --from-menu$")
+        # %f: a file opened with the tool from a file manager is selected.
+        self.assertRegex(entry, r"(?m)^Exec=tarvolo-chants-tool --from-menu %f$")
+
+    def test_desktop_entry_speaks_spanish(self):
+        entry = (self.tree / f"usr/share/applications/{APP_ID}.desktop").read_text()
+        for key, value in (("Name[es]", "Tarvolo Chants Tool"),
+                           ("GenericName[es]", "Editor de c\u00e1nticos"),
+                           ("Comment[es]", "Ver y cambiar el c\u00e1ntico de cada equipo en el "
+                                           "ejecutable de Tarvolo"),
+                           ("Categories", "Game;Utility;")):
+            self.assertRegex(entry, rf"(?m)^{re.escape(key)}={re.escape(value)}$")
 
     def test_desktop_entry_and_metainfo_validate(self):
         for command in (

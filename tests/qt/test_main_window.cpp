@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -6,8 +10,6 @@
 #include <QtTest>
 #include <deque>
 #include <functional>
-
-#include <fnmatch.h>
 
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/qt/main_window.hpp"
@@ -102,6 +104,11 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Qt's own words in Spanish, as the window has them.
+    void initTestCase() {
+        QVERIFY2(translate_qt_texts(*qApp), "Qt's Spanish translation is not installed");
+    }
+
     void fixed_size_and_title() {
         recording_dialogs dialogs;
         main_window window(dialogs);
@@ -546,7 +553,7 @@ class MainWindowTest : public QObject {
         QTest::addColumn<bool>("answer");
         QTest::newRow("return") << int(Qt::Key_Return) << false;
         QTest::newRow("escape") << int(Qt::Key_Escape) << false;
-        QTest::newRow("y") << int(Qt::Key_Y) << true;
+        QTest::newRow("s, the Spanish yes") << int(Qt::Key_S) << true;
     }
 
     void question_box_defaults_to_no() {
@@ -569,6 +576,8 @@ class MainWindowTest : public QObject {
             QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             QCOMPARE(box->escapeButton(), box->button(QMessageBox::No));
+            QCOMPARE(box->button(QMessageBox::Yes)->text().remove('&'), QString("S\u00ed"));
+            QCOMPARE(box->button(QMessageBox::No)->text().remove('&'), QString("No"));
             QTest::keyClick(box, Qt::Key(key));
         });
         timer.start(5);
@@ -576,26 +585,82 @@ class MainWindowTest : public QObject {
         QVERIFY(checked);
     }
 
-    // A chooser's pattern matches a file name whatever its letter case, by
-    // the shell's rules that the desktop's own dialog follows.
-    void choosers_filter_whatever_the_case_data() {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("exe") << texts::executable_pattern << "Tarvolo.exe" << true;
-        QTest::newRow("EXE") << texts::executable_pattern << "TARVOLO.EXE" << true;
-        QTest::newRow("Exe") << texts::executable_pattern << "Tarvolo.Exe" << true;
-        QTest::newRow("csv") << texts::map_pattern << "MAPA.CSV" << true;
-        QTest::newRow("bak") << texts::executable_pattern << "Tarvolo.exe.bak" << false;
-        QTest::newRow("txt") << texts::map_pattern << "mapa.txt" << false;
+    // The real chooser, in a folder of files of every case: the filters it
+    // shows, the files each lists, its buttons' words in Spanish; the file
+    // picked last is its answer.
+    void chooser_shows_and_finds_data() {
+        QTest::addColumn<bool>("map");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList everything{"MAPA.CSV",        "TARVOLO.EXE", "Tarvolo.Exe", "Tarvolo.exe",
+                                     "Tarvolo.exe.bak", "mapa.csv",    "mapa.txt"};
+        QTest::newRow("executable")
+            << false << 0 << QStringList{"TARVOLO.EXE", "Tarvolo.Exe", "Tarvolo.exe"};
+        QTest::newRow("executable, any file") << false << 1 << everything;
+        QTest::newRow("map") << true << 0 << QStringList{"MAPA.CSV", "mapa.csv"};
+        QTest::newRow("map saved as text") << true << 1 << everything;
     }
 
-    void choosers_filter_whatever_the_case() {
-        QFETCH(QString, pattern);
-        QFETCH(QString, name);
-        QFETCH(bool, shown);
-        const QByteArray glob = any_case_pattern(pattern.toStdString()).toUtf8();
-        QCOMPARE(fnmatch(glob.constData(), name.toUtf8().constData(), 0) == 0, shown);
+    void chooser_shows_and_finds() {
+        QFETCH(bool, map);
+        QFETCH(int, filter);
+        QFETCH(QStringList, listed);
+        scratch_dir folder;
+        for (const char* name : {"MAPA.CSV", "TARVOLO.EXE", "Tarvolo.Exe", "Tarvolo.exe",
+                                 "Tarvolo.exe.bak", "mapa.csv", "mapa.txt"}) {
+            write_file(folder.path() / name, "x");
+        }
+        const app::open_file_request request =
+            map ? app::chants_map_chooser() : app::executable_chooser();
+        const app::file_filter wanted =
+            map ? app::file_filter{texts::map_filter, texts::map_pattern}
+                : app::file_filter{texts::executable_filter, texts::executable_pattern};
+        QWidget parent;
+        qt_dialogs dialogs;
+        dialogs.set_parent(&parent);
+        QStringList filters;
+        QStringList seen;
+        QStringList buttons;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) {
+                return;
+            }
+            if (filters.isEmpty()) {
+                filters = dialog->nameFilters();
+                dialog->selectNameFilter(filters.value(filter));
+                for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                    buttons << button->text().remove('&');
+                }
+            }
+            auto* list = dialog->findChild<QListView*>("listView");
+            seen.clear();
+            QModelIndex last;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex item = list->model()->index(row, 0, list->rootIndex());
+                seen << item.data().toString();
+                last = seen.constLast() == listed.constLast() ? item : last;
+            }
+            seen.sort();
+            if (waited.elapsed() > 20000) {
+                dialog->reject();  // what it lists stays wrong: the test fails
+            } else if (seen == listed) {
+                list->setCurrentIndex(last);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            }
+        });
+        timer.start(5);
+        const std::filesystem::path chosen = dialogs.choose_file(request);
+        QCOMPARE(filters, QStringList({q(wanted.label + " (" + wanted.pattern + ")"),
+                                       q(std::string(texts::all_files_filter) + " (*)")}));
+        QCOMPARE(seen, listed);
+        QCOMPARE(chosen.filename(), std::filesystem::path(listed.constLast().toStdString()));
+        QVERIFY(std::filesystem::equivalent(chosen, folder.path() / chosen.filename()));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Abrir", "Cancelar"}));
     }
 
     // The real box, closed by a timer once it is up.
@@ -605,6 +670,7 @@ class MainWindowTest : public QObject {
         dialogs.set_parent(&parent);
         QString title;
         QString text;
+        QString ok;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -612,6 +678,7 @@ class MainWindowTest : public QObject {
                 title = box->windowTitle();
                 text = box->text();
                 icon = box->icon();
+                ok = box->button(QMessageBox::Ok)->text().remove('&');
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -620,6 +687,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(title, QString(texts::app_name));
         QCOMPARE(text, q(write_error));
         QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(ok, QString("Aceptar"));
     }
 };
 

@@ -339,6 +339,25 @@ TEST_F(Win32Window, ChoosingReplacesThePathLabel) {
     EXPECT_TRUE(window_.filename().empty());
 }
 
+// A file named when the program starts ("Open with", a file dropped on it)
+// is selected as if chosen; a folder is told in a box and selects nothing.
+TEST_F(Win32Window, FileNamedAtStartIsSelected) {
+    testing::scratch_dir here;
+    testing::make_executable("Tarvolo.exe");
+    window_.select_named(here.path() / L"Tarvolo.exe");
+    EXPECT_EQ(window_.filename(), here.path() / L"Tarvolo.exe");
+    EXPECT_EQ(text_of(control(control_id::my_label)), (here.path() / L"Tarvolo.exe").wstring());
+    EXPECT_TRUE(dialogs_.boxes.empty());
+
+    window_.select_named(here.path());
+    EXPECT_TRUE(window_.filename().empty());
+    EXPECT_EQ(text_of(control(control_id::my_label)), L"");
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].rfind("error: " + std::string(texts::named_file_not_selected), 0),
+              0u)
+        << dialogs_.boxes[0];
+}
+
 std::wstring tooltip_text(HWND tooltip, HWND owner, HWND label) {
     wchar_t text[512] = {};
     TTTOOLINFOW tool{};
@@ -542,8 +561,20 @@ struct chooser_log {
     HWND owner;
     std::wstring typed;  // empty: cancel
     std::wstring title;
-    std::wstring filter;
+    std::vector<std::wstring> filters;  // as the file types' list shows them
 };
+
+std::vector<std::wstring> items_of(HWND list) {
+    std::vector<std::wstring> items;
+    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT item = 0; item < count; ++item) {
+        std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, item, 0)),
+                          L'\0');
+        SendMessageW(list, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text.data()));
+        items.push_back(text);
+    }
+    return items;
+}
 
 DWORD WINAPI answer_chooser(void* parameter) {
     auto* log = static_cast<chooser_log*>(parameter);
@@ -552,7 +583,7 @@ DWORD WINAPI answer_chooser(void* parameter) {
         HWND name = dialog ? GetDlgItem(dialog, 1152) : nullptr;  // the file name's edit
         if (name && IsWindowVisible(name)) {
             log->title = text_of(dialog);
-            log->filter = text_of(GetDlgItem(dialog, 1136));  // the file types
+            log->filters = items_of(GetDlgItem(dialog, 1136));  // the file types
             if (log->typed.empty()) {
                 PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             } else {
@@ -580,14 +611,25 @@ class Win32Chooser : public Win32WindowBoxes {
 };
 
 // It opens in the working folder, where a name typed as it stands is found,
-// with the request's title and filter.
+// with the request's title and filter, and a second one for any file.
 TEST_F(Win32Chooser, OpensInTheWorkingFolder) {
     testing::make_executable("TARVOLO.EXE");
     chooser_log log{};
     log.typed = L"TARVOLO.EXE";
     EXPECT_EQ(choose(executable_chooser(), log), dir_.path() / L"TARVOLO.EXE");
     EXPECT_EQ(log.title, system::to_wide(texts::executable_chooser_title));
-    EXPECT_EQ(log.filter.rfind(system::to_wide(texts::executable_filter), 0), 0u) << log.filter;
+    EXPECT_EQ(log.filters, (std::vector<std::wstring>{
+                               system::to_wide(std::string(texts::executable_filter) + " (*.exe)"),
+                               system::to_wide(std::string(texts::all_files_filter) + " (*.*)")}));
+}
+
+// A map a spreadsheet saved as .txt can be picked.
+TEST_F(Win32Chooser, FindsAMapOfAnyName) {
+    testing::write_file("mapa.txt", "Team ID,BIN ID,AFS FILE\r\n");
+    chooser_log log{};
+    log.typed = L"mapa.txt";
+    EXPECT_EQ(choose(chants_map_chooser(), log), dir_.path() / L"mapa.txt");
+    EXPECT_EQ(log.filters.size(), 2u);
 }
 
 TEST_F(Win32Chooser, CancelledGivesNothing) {

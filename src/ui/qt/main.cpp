@@ -5,21 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/path_text.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "tarvolo/version.hpp"
 #include "tarvolo/window/work_folder.hpp"
 
 namespace {
 
+constexpr const char* usage =
+    "Uso: tarvolo-chants-tool [--from-menu] [--] [EXE] | --help | --version\n";
 constexpr const char* help_text =
-    "Uso: tarvolo-chants-tool [--help | --version | --from-menu]\n"
     "Abre la ventana de Tarvolo Chants Tool, que exporta la tabla de c\u00e1nticos del\n"
     "ejecutable de Tarvolo a un mapa de c\u00e1nticos e importa el mapa editado. Lo\n"
     "mismo desde una terminal: tarvolo-chants --help.\n"
+    "Con EXE, empieza con ese archivo seleccionado, como si se hubiera elegido\n"
+    "(\"Abrir con\" en un gestor de archivos hace lo mismo).\n"
     "Trabaja en la carpeta desde la que se abre; abierta desde el men\u00fa del\n"
     "escritorio (--from-menu), o donde no puede escribir, trabaja en\n"
     "~/Documents/Tarvolo Chants Tool (la carpeta de documentos del escritorio).\n";
@@ -72,10 +77,48 @@ bool asked_for(int argc, char** argv, const char* long_name, const char* short_n
            (std::strcmp(argv[1], long_name) == 0 || std::strcmp(argv[1], short_name) == 0);
 }
 
-// The desktop entry starts the window with this: the folder a menu gives
-// (the home folder, or /) is none the user chose.
-bool started_from_the_menu(int argc, char** argv) {
-    return argc == 2 && std::strcmp(argv[1], "--from-menu") == 0;
+// A long option that neither the window nor Qt takes, told before any
+// display is looked for; Qt's own options have one dash.
+std::string unknown_long_option(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--from-menu") != 0) {
+            return argv[i];
+        }
+    }
+    return {};
+}
+
+// What the window was started with, once Qt has taken its own options.
+struct start_request {
+    // The desktop entry starts the window with --from-menu: the folder a
+    // menu gives (the home folder, or /) is none the user chose.
+    bool from_menu = false;
+    // The file to start with selected, by its full path.
+    std::filesystem::path named;
+    // What is wrong with the arguments, if anything.
+    std::string mistake;
+};
+
+start_request read_arguments(QStringList arguments) {
+    start_request request;
+    arguments.removeFirst();
+    if (!arguments.isEmpty() && arguments.constFirst() == "--from-menu") {
+        request.from_menu = true;
+        arguments.removeFirst();
+    }
+    if (!arguments.isEmpty() && arguments.constFirst() == "--") {
+        arguments.removeFirst();
+    } else if (!arguments.isEmpty() && arguments.constFirst().startsWith('-') &&
+               arguments.constFirst() != "-") {
+        request.mistake = "opci\u00f3n desconocida \"" + arguments.constFirst().toStdString() + '"';
+        return request;
+    }
+    if (arguments.size() > 1) {
+        request.mistake = "sobra \"" + arguments.at(1).toStdString() + "\": solo se abre un EXE";
+    } else if (!arguments.isEmpty()) {
+        request.named = tarvolo::system::full_path(tarvolo::ui::to_path(arguments.constFirst()));
+    }
+    return request;
 }
 
 // Documents/Tarvolo Chants Tool, by the desktop's own setting of the
@@ -90,6 +133,7 @@ std::filesystem::path player_folder() {
 
 int main(int argc, char** argv) {
     if (asked_for(argc, argv, "--help", "-h")) {
+        std::fputs(usage, stdout);
         std::fputs(help_text, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
@@ -97,20 +141,35 @@ int main(int argc, char** argv) {
         std::printf("tarvolo-chants-tool %s\n", tarvolo::release::version);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    const bool from_menu = started_from_the_menu(argc, argv);
+    if (const std::string wrong = unknown_long_option(argc, argv); !wrong.empty()) {
+        std::fprintf(stderr, "tarvolo-chants-tool: opci\u00f3n desconocida \"%s\"\n%s",
+                     wrong.c_str(), usage);
+        return 2;
+    }
     const QtMessageHandler previous = qInstallMessageHandler(without_a_window);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
+    const start_request request = read_arguments(QCoreApplication::arguments());
+    if (!request.mistake.empty()) {
+        std::fprintf(stderr, "tarvolo-chants-tool: %s\n%s", request.mistake.c_str(), usage);
+        return 2;
+    }
+    tarvolo::ui::translate_qt_texts(app);
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::app::texts::app_name));
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));
     const tarvolo::ui::settled_folder settled =
-        tarvolo::ui::settle_in_work_folder(from_menu, player_folder());
+        tarvolo::ui::settle_in_work_folder(request.from_menu, player_folder());
     tarvolo::ui::qt_dialogs dialogs;
     tarvolo::ui::main_window root(dialogs);
     dialogs.set_parent(&root);
     root.show();
-    QTimer::singleShot(0, [&] { tarvolo::ui::tell_where_files_go(settled, dialogs); });
+    QTimer::singleShot(0, [&] {
+        tarvolo::ui::tell_where_files_go(settled, dialogs);
+        if (!request.named.empty()) {
+            root.select_named(request.named);
+        }
+    });
     // Reading the first image costs Qt a look through its image plugins
     // (some 20 ms): the icon follows the window instead of delaying it.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(program_icon()); });

@@ -135,9 +135,18 @@ void main_window::run_from(QPushButton* button, const std::function<void()>& act
 }
 
 void main_window::search_exe() {
+    select([this] { run_from(my_btn_, [this] { controller_.search_exe(); }); });
+}
+
+void main_window::select_named(const std::filesystem::path& named) {
+    select([&] { controller_.select_named(named); });
+}
+
+// The label shows what the selection is now, and nothing while it changes.
+void main_window::select(const std::function<void()>& selecting) {
     delete my_label_;
     my_label_ = nullptr;
-    run_from(my_btn_, [this] { controller_.search_exe(); });
+    selecting();
     show_path(controller_.filename());
 }
 

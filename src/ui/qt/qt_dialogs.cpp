@@ -1,7 +1,10 @@
 #include "tarvolo/qt/qt_dialogs.hpp"
 
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <iostream>
 
 #include "tarvolo/app/texts.hpp"
@@ -19,14 +22,19 @@ void show_box(QWidget* parent, QMessageBox::Icon icon, const std::string& text) 
 
 }  // namespace
 
-QString any_case_pattern(const std::string& pattern) {
-    QString any_case;
-    for (const QChar c : QString::fromStdString(pattern)) {
-        const QChar lower = c.toLower();
-        const QChar upper = c.toUpper();
-        any_case += lower == upper ? QString(c) : QString("[%1%2]").arg(lower, upper);
+bool translate_qt_texts(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
     }
-    return any_case;
+    return QCoreApplication::installTranslator(translator);
+}
+
+QStringList chooser_filters(const app::file_filter& filter) {
+    return {QString::fromStdString(filter.label + " (" + filter.pattern + ")"),
+            QString::fromUtf8(app::texts::all_files_filter) + " (*)"};
 }
 
 void qt_dialogs::show_information(const std::string& text) {
@@ -52,12 +60,17 @@ void qt_dialogs::show_diagnostic(const std::string& text) {
 }
 
 std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& request) {
-    const QString filter = QString::fromStdString(request.filter.label) + " (" +
-                           any_case_pattern(request.filter.pattern) + ")";
-    const QString chosen =
-        QFileDialog::getOpenFileName(parent_, QString::fromStdString(request.title),
-                                     QString::fromStdString(request.start_folder), filter);
-    return chosen.isEmpty() ? std::filesystem::path() : to_path(chosen);
+    QFileDialog dialog(parent_, QString::fromStdString(request.title),
+                       QString::fromStdString(request.start_folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(chooser_filters(request.filter));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return to_path(dialog.selectedFiles().constFirst());
 }
 
 }  // namespace tarvolo::ui

@@ -315,13 +315,22 @@ TTTOOLINFOW win32_main_window::path_tool() const {
 }
 
 void win32_main_window::search_exe() {
+    select([this] { controller_.search_exe(); });
+}
+
+void win32_main_window::select_named(const std::filesystem::path& named) {
+    select([&] { controller_.select_named(named); });
+}
+
+// The label shows what the selection is now, and nothing while it changes.
+void win32_main_window::select(const std::function<void()>& selecting) {
     if (my_label_) {
         TTTOOLINFOW tool = path_tool();
         SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         DestroyWindow(my_label_);
         my_label_ = nullptr;
     }
-    controller_.search_exe();
+    selecting();
     if (hwnd_) {
         show_path(controller_.filename().wstring());
     }

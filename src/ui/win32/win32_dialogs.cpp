@@ -128,10 +128,14 @@ std::filesystem::path win32_dialogs::choose_file(const app::open_file_request& r
                                 IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.out())))) {
         throw app::chooser_failure("the file dialog cannot be made");
     }
-    const std::wstring label = system::to_wide(request.filter.label);
+    // The request's filter, then any file: a map saved as .txt, a game
+    // renamed. Each shows its pattern after its label.
     const std::wstring pattern = system::to_wide(request.filter.pattern);
-    const COMDLG_FILTERSPEC filter{label.c_str(), pattern.c_str()};
-    dialog->SetFileTypes(1, &filter);
+    const std::wstring label = system::to_wide(request.filter.label) + L" (" + pattern + L")";
+    const std::wstring all_label = system::to_wide(app::texts::all_files_filter) + L" (*.*)";
+    const COMDLG_FILTERSPEC filters[] = {{label.c_str(), pattern.c_str()},
+                                         {all_label.c_str(), L"*.*"}};
+    dialog->SetFileTypes(2, filters);
     dialog->SetFileTypeIndex(1);
     dialog->SetTitle(system::to_wide(request.title).c_str());
     FILEOPENDIALOGOPTIONS options = 0;

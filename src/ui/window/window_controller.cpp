@@ -11,6 +11,10 @@ void window_controller::search_exe() {
                      dialogs_);
 }
 
+void window_controller::select_named(const std::filesystem::path& named) {
+    app::run_guarded([&] { filename_ = app::named_executable(named, dialogs_); }, dialogs_);
+}
+
 void window_controller::create_map() {
     app::run_guarded([this] { app::create_map(filename_, dialogs_); }, dialogs_);
 }

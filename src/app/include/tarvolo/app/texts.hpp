@@ -24,6 +24,9 @@ inline constexpr const char* executable_pattern = "*.exe";
 inline constexpr const char* map_chooser_title = "Select a CSV file";
 inline constexpr const char* map_filter = "CSV file";
 inline constexpr const char* map_pattern = "*.csv";
+// Each chooser's second filter: any file, for a map saved as .txt or a game
+// renamed.
+inline constexpr const char* all_files_filter = "Todos los archivos";
 
 inline constexpr const char* select_executable_first =
     "Seleccione primero el ejecutable de Tarvolo";
@@ -77,6 +80,11 @@ inline std::string entries_would_change(std::size_t count) {
 // The system could not show the file chooser.
 inline constexpr const char* chooser_failed =
     "No se pudo abrir el selector de archivos: no se eligi\u00f3 nada.";
+
+// A file named when the window starts (its argument, a file dropped on the
+// program, "Open with") that cannot be selected; a line says why.
+inline constexpr const char* named_file_not_selected =
+    "No se pudo seleccionar el archivo indicado al abrir la herramienta.";
 
 // What a front-end says when something it never expected was thrown.
 inline constexpr const char* unexpected_failure = "Error inesperado";

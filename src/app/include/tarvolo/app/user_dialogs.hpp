@@ -50,6 +50,11 @@ class chooser_failure : public std::runtime_error {
 open_file_request executable_chooser();
 open_file_request chants_map_chooser();
 
+// A file named when the window starts, taken as the chooser would give it:
+// its full path, if it is a file that can be read; otherwise an empty path,
+// after an error box that says why.
+std::filesystem::path named_executable(const std::filesystem::path& named, user_dialogs& dialogs);
+
 // What the user is told of something thrown that no operation expected: the
 // text of its box (or its lines), and a technical line for diagnostics.
 struct unexpected_failure {

@@ -23,6 +23,9 @@ class main_window : public QWidget {
   public:
     explicit main_window(app::user_dialogs& dialogs);
 
+    // A file named at the start, shown as if chosen (or told why not).
+    void select_named(const std::filesystem::path& named);
+
     const std::filesystem::path& filename() const { return controller_.filename(); }
     int backup_check() const { return controller_.backup_check(); }
 
@@ -42,6 +45,7 @@ class main_window : public QWidget {
     void fit_font();
     void run_from(QPushButton* button, const std::function<void()>& action);
     void search_exe();
+    void select(const std::function<void()>& selecting);
     void show_path(const std::filesystem::path& path);
 
     window_controller controller_;

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::ui {
 
-// A file-type pattern that matches whatever the letter case, in every
-// chooser Qt may show (the desktop's own dialog compares case): *.exe
-// becomes *.[eE][xX][eE], which finds TARVOLO.EXE too.
-QString any_case_pattern(const std::string& pattern);
+// Qt's own texts (the boxes' buttons, the chooser's words) in Spanish, as
+// the tool's are, from the translation the system installs with Qt; false,
+// and Qt's English, where it is missing.
+bool translate_qt_texts(QCoreApplication& application);
+
+// A chooser's filters, as it shows them: the request's, then any file.
+QStringList chooser_filters(const app::file_filter& filter);
 
 // Message boxes and the file chooser through Qt's own dialogs, modal over
 // the window that owns them once set_parent has named it; diagnostics go
-// to standard error.
+// to standard error. The chooser is always Qt's: it matches its filters
+// whatever the letter case (TARVOLO.EXE too), which a desktop's dialog
+// may not, and speaks the translation Qt loaded.
 class qt_dialogs : public app::user_dialogs {
   public:
     void set_parent(QWidget* parent) { parent_ = parent; }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tarvolo/app/user_dialogs.hpp"
@@ -38,6 +39,8 @@ class win32_main_window {
     win32_main_window& operator=(const win32_main_window&) = delete;
 
     HWND hwnd() const { return hwnd_; }
+    // A file named at the start, shown as if chosen (or told why not).
+    void select_named(const std::filesystem::path& named);
     // The tooltip that shows the whole selected path.
     HWND path_tooltip() const { return tooltip_; }
     const std::filesystem::path& filename() const { return controller_.filename(); }
@@ -57,6 +60,7 @@ class win32_main_window {
     SIZE button_size(HWND button) const;
     SIZE checkbox_size(HWND box) const;
     void search_exe();
+    void select(const std::function<void()>& selecting);
     void show_path(const std::wstring& path);
     TTTOOLINFOW path_tool() const;
     layout::scale scale() const { return scale_; }

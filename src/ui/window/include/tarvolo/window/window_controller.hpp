@@ -16,6 +16,9 @@ class window_controller {
 
     // Asks for the executable; a cancel clears the selection.
     void search_exe();
+    // Selects a file named when the window starts, as if it were chosen; one
+    // that cannot be read is told and leaves nothing selected.
+    void select_named(const std::filesystem::path& named);
     void create_map();
     void import_map();
 

@@ -80,7 +80,9 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
     const outcome result = run(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, in_here(c.out));
-    EXPECT_EQ(result.err, in_here(c.err));
+    // A usage error says where help is on a line of its own; every other
+    // line on standard error follows the program's name.
+    EXPECT_EQ(result.err, c.status == exit_status::bad_usage ? c.err : on_stderr(in_here(c.err)));
 }
 
 // What the import's check finds, as it tells it.
@@ -206,18 +208,22 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"diff",
                  {"diff", "game.exe", "edit.csv"},
                  header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
-                 0,
-                 inexact_at(3) +
-                     "\nTeam ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
-                     "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n" +
+                 exit_status::surprising_map,
+                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
+                 "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n" +
                      texts::entries_would_change(2) + '\n',
-                 ""},
+                 inexact_at(3) + '\n'},
         cli_case{"diff_stops_where_import_would",
                  {"diff", "game.exe", "edit.csv"},
                  header + "2,7,0_sound.afs\r\n\r\n3,9,\r\n",
-                 3,
-                 stop_at(3, texts::rows::blank_line, 1, 1) + '\n' +
-                     "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
+                 exit_status::malformed_map,
+                 "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
+                 stop_at(3, texts::rows::blank_line, 1, 1) + '\n'},
+        cli_case{"diff_no_change",
+                 {"diff", "game.exe", "edit.csv"},
+                 header + "4,1004,0_sound.afs\r\n",
+                 exit_status::success,
+                 texts::entries_would_change(0) + '\n',
                  ""},
         cli_case{"diff_short_executable",
                  {"diff", "short.exe", "edit.csv"},
@@ -229,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,0_sound.afs\r\n",
-                 0,
+                 exit_status::would_change,
                  "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n" + texts::entries_would_change(1) +
                      '\n',
                  ""},
@@ -285,6 +291,43 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "",
                  usage_error("restore necesita EXE y quiz\u00e1 COPIA, no 3 nombres de archivo")},
+        cli_case{"export_elsewhere",
+                 {"export", "-o", "mine.csv", "game.exe"},
+                 "",
+                 0,
+                 std::string(texts::map_created) + "\n<here>/mine.csv\n",
+                 ""},
+        cli_case{"output_without_a_file",
+                 {"export", "game.exe", "-o"},
+                 "",
+                 2,
+                 "",
+                 usage_error("-o necesita un archivo (o -, la salida est\u00e1ndar)")},
+        cli_case{"output_is_for_export",
+                 {"import", "-o", "x.exe", "game.exe", "edit.csv"},
+                 "",
+                 2,
+                 "",
+                 usage_error("opci\u00f3n desconocida \"-o\" para import")},
+        cli_case{
+            "standard_input_as_executable",
+            {"import", "-", "edit.csv"},
+            "",
+            2,
+            "",
+            usage_error("\"-\" (la entrada est\u00e1ndar) solo vale como MAP de import o diff")},
+        cli_case{"unknown_option_first",
+                 {"--bogus"},
+                 "",
+                 2,
+                 "",
+                 usage_error("opci\u00f3n desconocida \"--bogus\"")},
+        cli_case{"version_and_more",
+                 {"--version", "extra"},
+                 "",
+                 2,
+                 "",
+                 usage_error("sobra \"extra\" tras --version")},
         cli_case{"no_arguments", {}, "", 2, "", usage_error("falta la orden")},
         cli_case{"unknown_command",
                  {"show", "game.exe"},
@@ -363,7 +406,7 @@ TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
     }
 }
 
-const char* const whole_help = "Uso:\n  tarvolo-chants export [--force] [--] EXE\n";
+const char* const whole_help = "Uso:\n  tarvolo-chants export [--force] [-o ARCHIVO] [--] EXE\n";
 const char* const import_usage = "Uso: tarvolo-chants import [--backup] [--force] [--] EXE MAP\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,6 +417,11 @@ INSTANTIATE_TEST_SUITE_P(
         help_case{"help_command", {"help"}, 0, whole_help, "  help [ORDEN]"},
         help_case{"help_for_a_command", {"help", "import"}, 0, import_usage, "--force"},
         help_case{"command_then_help", {"import", "--help"}, 0, import_usage, "--backup"},
+        help_case{"help_option_then_command",
+                  {"--help", "export"},
+                  0,
+                  "Uso: tarvolo-chants export [--force] [-o ARCHIVO] [--] EXE\n",
+                  "--output"},
         help_case{"help_among_files",
                   {"diff", "game.exe", "-h"},
                   0,
@@ -403,7 +451,7 @@ TEST(CommandLineDiff, WritesNothing) {
     make_executable("game.exe");
     const std::string before = read_file("game.exe");
     write_file("edit.csv", header + "1,5,x_text.afs\r\n");
-    EXPECT_EQ(run({"diff", "game.exe", "edit.csv"}).status, 0);
+    EXPECT_EQ(run({"diff", "game.exe", "edit.csv"}).status, exit_status::would_change);
     EXPECT_TRUE(read_file("game.exe") == before);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -639,12 +687,13 @@ TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
     }
     EXPECT_EQ(asked.status, exit_status::surprising_map);
     EXPECT_EQ(asked.out, "");
-    EXPECT_EQ(asked.err, told + texts::findings::nothing_written + '\n');
+    EXPECT_EQ(asked.err, on_stderr(told + texts::findings::nothing_written + '\n'));
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
-    // diff tells the same, before its changes.
-    EXPECT_EQ(run({"diff", "game.exe", "edit.csv"}).out.rfind(told.substr(told.find('\n') + 1), 0),
-              0u);
+    // diff tells the same, and ends as the import would.
+    const outcome diff = run({"diff", "game.exe", "edit.csv"});
+    EXPECT_EQ(diff.err, on_stderr(told.substr(told.find('\n') + 1)));
+    EXPECT_EQ(diff.status, c.forced_status == 0 ? exit_status::surprising_map : c.forced_status);
 
     const outcome forced = run({"import", "--backup", "--force", "game.exe", "edit.csv"});
     EXPECT_EQ(forced.status, c.forced_status) << forced.err;
@@ -726,8 +775,8 @@ TEST(CommandLineExport, KeepsAnEditedMapUnlessForced) {
     EXPECT_EQ(kept.out, "");
     line_list lines;
     lines.add(3);
-    EXPECT_EQ(kept.err, edits_line({full("game chants map.csv"), lines}, "game.exe") + '\n' +
-                            texts::map_kept + '\n');
+    EXPECT_EQ(kept.err, on_stderr(edits_line({full("game chants map.csv"), lines}, "game.exe") +
+                                  '\n' + texts::map_kept + '\n'));
     EXPECT_EQ(read_file("game chants map.csv"), edited);
     EXPECT_EQ(run({"export", "--force", "game.exe"}).status, 0);
     EXPECT_EQ(read_file("game chants map.csv"), exported);
@@ -748,10 +797,10 @@ TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
         texts::findings::likely_table_at(short_build_offset);
     const outcome refused = run({"import", "other.exe", "edit.csv"});
     EXPECT_EQ(refused.status, exit_status::surprising_map);
-    EXPECT_EQ(refused.err, std::string(texts::findings::intro) + '\n' + doubt + '\n' +
-                               texts::findings::nothing_written + '\n');
+    EXPECT_EQ(refused.err, on_stderr(std::string(texts::findings::intro) + '\n' + doubt + '\n' +
+                                     texts::findings::nothing_written + '\n'));
     EXPECT_TRUE(read_file("other.exe") == before);
-    EXPECT_EQ(run({"diff", "other.exe", "edit.csv"}).out.rfind(doubt + '\n', 0), 0u);
+    EXPECT_EQ(run({"diff", "other.exe", "edit.csv"}).err, on_stderr(doubt + '\n'));
     const outcome exported = run({"export", "other.exe"});
     EXPECT_EQ(exported.status, 0);
     EXPECT_NE(exported.out.find(doubt), std::string::npos) << exported.out;
@@ -774,7 +823,8 @@ TEST(CommandLineGuard, TellsWhatNoOperationExpectedInTheUsersWords) {
     for (const thrown_case& c : cases) {
         std::ostringstream err;
         EXPECT_EQ(guarded(c.command, err), exit_status::io_failure);
-        EXPECT_EQ(err.str(), std::string(texts::unexpected_failure) + '\n' + c.told + '\n');
+        EXPECT_EQ(err.str(),
+                  on_stderr(std::string(texts::unexpected_failure) + '\n' + c.told + '\n'));
     }
     std::ostringstream quiet;
     EXPECT_EQ(guarded([] { return 3; }, quiet), 3);
@@ -815,15 +865,17 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
     ASSERT_EQ(child.how, child_result::ended::ran);
     const std::string folder = system::utf8(dir.path() / "locked");
     const std::string exported = child.text.substr(0, child.text.find('#'));
-    EXPECT_EQ(exported.rfind("1|" + std::string(texts::map_creation_failed) + '\n', 0), 0u)
+    EXPECT_EQ(exported.rfind("1|" + on_stderr(std::string(texts::map_creation_failed) + '\n'), 0),
+              0u)
         << exported;
-    const std::string last = texts::working_folder_takes_no_files(folder) + '\n';
+    const std::string last = on_stderr(texts::working_folder_takes_no_files(folder) + '\n');
     ASSERT_GE(exported.size(), last.size());
     EXPECT_EQ(exported.substr(exported.size() - last.size()), last);
-    EXPECT_EQ(child.text.substr(child.text.find('#') + 1),
-              std::string(texts::map_reading_failed) + '\n' +
+    EXPECT_EQ(
+        child.text.substr(child.text.find('#') + 1),
+        on_stderr(std::string(texts::map_reading_failed) + '\n' +
                   failure(texts::steps::open, folder + "/missing.csv", texts::causes::not_found) +
-                  '\n');
+                  '\n'));
 }
 #endif
 
@@ -848,13 +900,48 @@ TEST(CommandLineProgram, ReturnsTheStatusToTheShell) {
     EXPECT_EQ(exit_status_of(tool + " export game.exe > out.txt"), 0);
     EXPECT_TRUE(std::filesystem::exists("game chants map.csv"));
     EXPECT_EQ(exit_status_of(tool + " import game.exe bad.csv 2> err.txt"), 4);
-    EXPECT_EQ(read_file("err.txt").rfind(std::string(texts::findings::intro) + "\n", 0), 0u);
-    EXPECT_EQ(exit_status_of(tool + " import --force game.exe bad.csv 2> err.txt"), 3);
-    EXPECT_EQ(read_file("err.txt").rfind(
-                  stopped_box(2, texts::rows::not_a_number("Team ID", "x"), 0, 0), 0),
+    EXPECT_EQ(read_file("err.txt").rfind(on_stderr(std::string(texts::findings::intro) + "\n"), 0),
               0u);
+    EXPECT_EQ(exit_status_of(tool + " import --force game.exe bad.csv 2> err.txt"), 3);
+    EXPECT_EQ(
+        read_file("err.txt").rfind(
+            on_stderr(stopped_box(2, texts::rows::not_a_number("Team ID", "x"), 0, 0) + '\n'), 0),
+        0u);
     EXPECT_EQ(exit_status_of(tool + " export 2> err.txt"), 2);
     EXPECT_EQ(exit_status_of(tool + " export gone.exe 2> err.txt"), 1);
+}
+
+// "-" as MAP reads the map from standard input, a file or a pipe; "-o -"
+// writes the map to standard output, as the export writes its file.
+TEST(CommandLineProgram, StandardStreamsStandForFiles) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("edit.csv", header + "4,4,0_sound.afs\r\n");
+    const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
+#ifdef _WIN32
+    const std::string piped = "type edit.csv | ";
+#else
+    const std::string piped = "cat edit.csv | ";
+#endif
+    EXPECT_EQ(exit_status_of(tool + " export -o - game.exe > piped.csv 2> err.txt"), 0);
+    EXPECT_EQ(read_file("err.txt"), "");
+    EXPECT_EQ(exit_status_of(tool + " export game.exe > out.txt"), 0);
+    EXPECT_EQ(read_file("piped.csv"), read_file("game chants map.csv"));
+    EXPECT_EQ(exit_status_of(piped + tool + " diff game.exe - > out.txt"),
+              exit_status::would_change);
+    EXPECT_NE(read_file("out.txt").find("Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs"),
+              std::string::npos);
+    EXPECT_EQ(exit_status_of(tool + " import game.exe - < edit.csv > out.txt"), 0);
+    EXPECT_EQ(entry_of("game.exe", 4), (chant_entry{4, 0}));
+#ifndef _WIN32
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(exit_status_of(tool + " import game.exe - < folder 2> err.txt"), 1);
+    EXPECT_NE(
+        read_file("err.txt").find(std::string(texts::could_not) + texts::steps::read + ' ' +
+                                  texts::standard_input + ": " + texts::causes::not_regular_file),
+        std::string::npos)
+        << read_file("err.txt");
+#endif
 }
 
 // Standard output that cannot be written (a full disk) is a failure to
@@ -865,7 +952,7 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
     EXPECT_EQ(exit_status_of(tool + " --version > /dev/full 2> err.txt"), 1);
     EXPECT_EQ(read_file("err.txt"),
-              failure(texts::steps::write, "stdout", texts::causes::disk_full) + '\n');
+              on_stderr(failure(texts::steps::write, "stdout", texts::causes::disk_full) + '\n'));
     EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
 #ifndef _WIN32
     // A pipe whose reader has gone before the tool starts: the tool ends

@@ -125,7 +125,8 @@ TEST_P(CsvReaderLongRow, EndsTheReadingAtThatRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CsvReaderLongRow,
-    ::testing::Values(long_row_case{"one_line_without_end", "h\r\n" + std::string(1 << 20, 'x'), 1, 2},
+    ::testing::Values(long_row_case{"one_line_without_end", "h\r\n" + std::string(1 << 20, 'x'), 1,
+                                    2},
                       long_row_case{"commas", "h\r\n1,2,\r\n" + std::string(1 << 20, ','), 2, 3},
                       long_row_case{"nul_bytes", std::string(1 << 20, '\0'), 0, 1},
                       long_row_case{"open_quote", "h\n\"" + std::string(1 << 20, '\n'), 1, 2},

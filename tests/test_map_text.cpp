@@ -71,5 +71,57 @@ INSTANTIATE_TEST_SUITE_P(
         split_case{"odd_byte_alone_in_the_next_block_big", true, u"z", "x", "z\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Bytes as a pipe may give them: one at a time.
+class dribble final : public byte_source {
+  public:
+    explicit dribble(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(char* into, std::size_t count) override {
+        if (count == 0 || next_ == bytes_.size()) {
+            return 0;
+        }
+        *into = bytes_[next_++];
+        return 1;
+    }
+
+  private:
+    std::string bytes_;
+    std::size_t next_ = 0;
+};
+
+struct stream_case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const stream_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ByteAtATime : public ::testing::TestWithParam<stream_case> {};
+
+// Standard input read once, however little each read gives: the byte-order
+// marks are found as in a file, and what follows them is the text.
+TEST_P(ByteAtATime, ReadsAsAFileReads) {
+    map_text text(std::make_unique<dribble>(GetParam().bytes));
+    std::string read;
+    char chunk[1000];
+    for (std::size_t got; (got = text.read(chunk, sizeof(chunk))) > 0;) {
+        read.append(chunk, got);
+    }
+    EXPECT_EQ(read, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ByteAtATime,
+    ::testing::Values(stream_case{"plain", "Team ID,BIN ID\r\n", "Team ID,BIN ID\r\n"},
+                      stream_case{"utf8_mark", "\xEF\xBB\xBFTeam", "Team"},
+                      stream_case{"utf16_little", utf16_file(u"T\u00e9" + trophy, false),
+                                  "T\xC3\xA9" + trophy_utf8},
+                      stream_case{"utf16_big", utf16_file(u"T\u00e9", true), "T\xC3\xA9"},
+                      stream_case{"two_bytes", "ab", "ab"}, stream_case{"one_byte", "a", "a"},
+                      stream_case{"nothing", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tarvolo

@@ -84,6 +84,17 @@ inline bool import_anyway(const checked_import&) {
     return true;
 }
 
+// Lines as the command-line tool writes them on standard error: each after
+// the program's name.
+inline std::string on_stderr(const std::string& lines) {
+    std::string told;
+    std::size_t start = 0;
+    for (std::size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+        told += "tarvolo-chants: " + lines.substr(start, end + 1 - start);
+    }
+    return told;
+}
+
 // A fresh directory that is the working directory for the test's lifetime.
 class scratch_dir {
   public:

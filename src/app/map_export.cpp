@@ -20,20 +20,31 @@ line_list edits_in(const std::filesystem::path& map, const table::chant_table& t
     return rows ? plan_rows(*rows, table).lines_unlike_the_table() : line_list{};
 }
 
+// The executable's table, read whole through one opening, with any doubt
+// that it is the game's.
+table::chant_table read_table(const std::filesystem::path& exe, outcome& ended) {
+    table::executable game = table::executable::open(exe, table::executable::access::read);
+    const table::chant_table table = game.read_table();
+    ended.unlikely = game.doubt_about(table);
+    game.close();
+    return table;
+}
+
 }  // namespace
+
+outcome export_map(const std::filesystem::path& exe, const replace_consent& replace) {
+    return export_map(exe, map::map_file_name(exe), replace);
+}
 
 // The executable is opened once, and read whole, before anything is written:
 // a game that holds it open, or one that is gone, stops the export before
 // the map is touched.
-outcome export_map(const std::filesystem::path& exe, const replace_consent& replace) {
-    const std::filesystem::path map = map::map_file_name(exe);
+outcome export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
+                   const replace_consent& replace) {
     outcome ended{operation::export_map, result::map_created, exe};
     file_role at = file_role::executable;
     try {
-        table::executable game = table::executable::open(exe, table::executable::access::read);
-        const table::chant_table table = game.read_table();
-        ended.unlikely = game.doubt_about(table);
-        game.close();
+        const table::chant_table table = read_table(exe, ended);
         at = file_role::map;
         const line_list edits = edits_in(map, table);
         if (!edits.empty() && !replace({system::full_path(map), edits})) {
@@ -44,6 +55,16 @@ outcome export_map(const std::filesystem::path& exe, const replace_consent& repl
         return ended.fail(at, e);
     }
     ended.written = system::full_path(map);
+    return ended;
+}
+
+outcome export_map_text(const std::filesystem::path& exe, std::string& contents) {
+    outcome ended{operation::export_map, result::map_created, exe};
+    try {
+        contents = map::map_contents(read_table(exe, ended));
+    } catch (const system::io_failure& e) {
+        return ended.fail(file_role::executable, e);
+    }
     return ended;
 }
 

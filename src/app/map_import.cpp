@@ -51,7 +51,7 @@ void end_as_planned(checked_import& checked, const table::table_location& locati
 // The map is opened first, then the executable, once, for its table; then
 // the rows are read into a plan over it. `at` follows the file at hand, for
 // the failure that may come.
-checked_import read_plan(const std::filesystem::path& exe, const std::filesystem::path& map,
+checked_import read_plan(const std::filesystem::path& exe, const map::map_source& map,
                          operation done, file_role& at) {
     const bool preview = done == operation::preview;
     checked_import checked{{done, preview ? result::preview_complete : result::map_imported, exe},
@@ -67,8 +67,7 @@ checked_import read_plan(const std::filesystem::path& exe, const std::filesystem
     return checked;
 }
 
-checked_import check(const std::filesystem::path& exe, const std::filesystem::path& map,
-                     operation done) {
+checked_import check(const std::filesystem::path& exe, const map::map_source& map, operation done) {
     file_role at = file_role::map;
     try {
         return read_plan(exe, map, done, at);
@@ -160,11 +159,11 @@ bool ends_before_writing(const outcome& checked) {
 
 }  // namespace
 
-checked_import check_import(const std::filesystem::path& exe, const std::filesystem::path& map) {
+checked_import check_import(const std::filesystem::path& exe, const map::map_source& map) {
     return check(exe, map, operation::import_map);
 }
 
-checked_import preview_import(const std::filesystem::path& exe, const std::filesystem::path& map) {
+checked_import preview_import(const std::filesystem::path& exe, const map::map_source& map) {
     return check(exe, map, operation::preview);
 }
 
@@ -174,8 +173,8 @@ bool holds_surprises(const checked_import& checked) {
            found.unlikely || checked.plan.stop;
 }
 
-outcome import_map_file(const std::filesystem::path& exe, bool backup,
-                        const std::filesystem::path& map, const import_consent& go_ahead) {
+outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
+                        const import_consent& go_ahead) {
     outcome ended{operation::import_map, result::map_imported, exe};
     file_role at = file_role::map;
     try {

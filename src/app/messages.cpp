@@ -105,9 +105,11 @@ std::string write_failed_text(const outcome& ended, audience reader) {
 }
 
 // no se pudo <step> "<file>": <cause>
+// A file by its path in quotes; standard input, which has no path, by name.
 std::string could_not_line(const char* step, const std::filesystem::path& file,
                            const std::string& cause) {
-    return std::string(texts::could_not) + step + " \"" + system::utf8(file) + "\": " + cause;
+    const std::string named = file.empty() ? texts::standard_input : '"' + system::utf8(file) + '"';
+    return std::string(texts::could_not) + step + ' ' + named + ": " + cause;
 }
 
 std::string row_problem(const import_stop& stop) {
@@ -167,19 +169,10 @@ std::string columns_text(const map::map_columns& at) {
            std::to_string(at.label + 1);
 }
 
-std::string unlikely_text(const std::filesystem::path& exe, const table::unlikely_table& doubt) {
-    std::string text = texts::findings::unlikely_table(system::utf8(exe.filename()),
-                                                       doubt.entries_without_archive, doubt.offset);
-    if (doubt.likely_offset) {
-        text += texts::findings::likely_table_at(*doubt.likely_offset);
-    }
-    return text;
-}
-
 std::string created_text(const outcome& ended) {
     std::string text = std::string(texts::map_created) + '\n' + system::utf8(ended.written);
     if (ended.unlikely) {
-        text += '\n' + unlikely_text(ended.executable, *ended.unlikely);
+        text += '\n' + doubt_text(ended.executable, *ended.unlikely);
     }
     return text;
 }
@@ -252,6 +245,15 @@ message box_for(const outcome& ended, audience reader) {
 
 }  // namespace
 
+std::string doubt_text(const std::filesystem::path& exe, const table::unlikely_table& doubt) {
+    std::string text = texts::findings::unlikely_table(system::utf8(exe.filename()),
+                                                       doubt.entries_without_archive, doubt.offset);
+    if (doubt.likely_offset) {
+        text += texts::findings::likely_table_at(*doubt.likely_offset);
+    }
+    return text;
+}
+
 std::string failure_line(const system::io_failure& failure, file_role role) {
     return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role));
 }
@@ -274,7 +276,7 @@ std::vector<std::string> findings_lines(const checked_import& checked) {
     std::vector<std::string> lines;
     const map_findings& found = checked.plan.findings;
     if (found.unlikely) {
-        lines.push_back(unlikely_text(checked.ended.executable, *found.unlikely));
+        lines.push_back(doubt_text(checked.ended.executable, *found.unlikely));
     }
     if (found.header_unnamed) {
         lines.emplace_back(texts::findings::header_unnamed);

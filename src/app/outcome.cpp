@@ -35,9 +35,12 @@ file_failure::file_failure(const system::io_failure& failed, file_role role)
 
 outcome& outcome::fail(file_role role, const system::io_failure& failed) {
     what = failed_as(done, role);
-    failure = file_failure(system::io_failure(failed.step(), system::full_path(failed.path()),
-                                              failed.cause(), failed.system_message()),
-                           role);
+    // An empty path names standard input, which has none to make full.
+    const std::filesystem::path& path = failed.path();
+    failure = file_failure(
+        system::io_failure(failed.step(), path.empty() ? path : system::full_path(path),
+                           failed.cause(), failed.system_message()),
+        role);
     stop.reset();
     return *this;
 }

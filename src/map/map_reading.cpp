@@ -193,8 +193,18 @@ std::optional<map_columns> columns_named_by(const csv_row& header) {
     return map_columns{*team, *bin_id, *label};
 }
 
-map_reader::map_reader(const std::filesystem::path& map)
-    : text_(system::file::open_existing(map, system::file::access::read)), reader_(text_) {
+namespace {
+
+map_text text_of(const map_source& map) {
+    if (map.is_standard_input()) {
+        return map_text::standard_input();
+    }
+    return map_text(system::file::open_existing(map.path(), system::file::access::read));
+}
+
+}  // namespace
+
+map_reader::map_reader(const map_source& map) : text_(text_of(map)), reader_(text_) {
     try {
         const std::optional<csv_row> header = reader_.next_row();
         if (!header) {

@@ -1,5 +1,9 @@
 #include "tarvolo/map/map_text.hpp"
 
+#include <algorithm>
+
+#include "tarvolo/system/standard_stream.hpp"
+
 namespace tarvolo::map {
 
 namespace {
@@ -11,13 +15,52 @@ bool starts_with(const char* bytes, std::size_t count, std::string_view mark) {
     return count >= mark.size() && std::string_view(bytes, mark.size()) == mark;
 }
 
+// A file's bytes from its first, by positioned reads.
+class file_bytes final : public byte_source {
+  public:
+    explicit file_bytes(system::file file) : file_(std::move(file)) {}
+
+    std::size_t read(char* into, std::size_t count) override {
+        const std::size_t got = file_.read_at(next_, into, count);
+        next_ += got;
+        return got;
+    }
+
+  private:
+    system::file file_;
+    std::uint64_t next_ = 0;
+};
+
+class standard_input_bytes final : public byte_source {
+  public:
+    std::size_t read(char* into, std::size_t count) override {
+        return system::read_standard_input(into, count);
+    }
+};
+
 }  // namespace
 
-map_text::map_text(system::file file) : file_(std::move(file)) {}
+map_text::map_text(std::unique_ptr<byte_source> raw) : raw_(std::move(raw)) {}
 
+map_text::map_text(system::file file) : map_text(std::make_unique<file_bytes>(std::move(file))) {}
+
+map_text map_text::standard_input() {
+    return map_text(std::make_unique<standard_input_bytes>());
+}
+
+// As many bytes as asked, fewer only at the end: a pipe gives what it holds
+// at the time.
 std::size_t map_text::read_raw(char* into, std::size_t count) {
-    const std::size_t got = file_.read_at(next_, into, count);
-    next_ += got;
+    std::size_t got = std::min(count, looked_at_.size());
+    looked_at_.copy(into, got);
+    looked_at_.erase(0, got);
+    while (got < count) {
+        const std::size_t more = raw_->read(into + got, count - got);
+        if (more == 0) {
+            break;
+        }
+        got += more;
+    }
     return got;
 }
 
@@ -25,15 +68,17 @@ std::size_t map_text::read(char* into, std::size_t count) {
     if (encoding_ == encoding::unknown) {
         char mark[3];
         const std::size_t got = read_raw(mark, sizeof(mark));
+        std::size_t text_from = 0;
         if (starts_with(mark, got, "\xEF\xBB\xBF")) {
+            text_from = 3;
             encoding_ = encoding::bytes;
         } else if (starts_with(mark, got, "\xFF\xFE") || starts_with(mark, got, "\xFE\xFF")) {
+            text_from = 2;
             encoding_ = mark[0] == '\xFF' ? encoding::utf16_little : encoding::utf16_big;
-            next_ = 2;
         } else {
             encoding_ = encoding::bytes;
-            next_ = 0;
         }
+        looked_at_.assign(mark + text_from, got - text_from);
     }
     if (encoding_ == encoding::bytes) {
         return read_raw(into, count);

@@ -22,11 +22,16 @@ std::string entry_line(int team, const table::chant_entry& entry) {
         {std::to_string(team), std::to_string(entry.bin_id), archive_label(entry.archive_index)});
 }
 
-void write_map(const std::filesystem::path& map, const table::chant_table& table) {
+std::string map_contents(const table::chant_table& table) {
     std::string text = header_line();
     for (int team = 0; team < table::team_count; ++team) {
         text += entry_line(team, table[static_cast<std::size_t>(team)]);
     }
+    return text;
+}
+
+void write_map(const std::filesystem::path& map, const table::chant_table& table) {
+    const std::string text = map_contents(table);
     system::replace_durably(
         map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
 }

@@ -275,6 +275,7 @@ MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
 ORIGINAL = "Tarvolo \u00f1 original.bak"
 RUNNER = []
+PROGRAM = "tarvolo-chants: "
 STREAM_ENCODING = ["utf-8"]
 
 
@@ -286,8 +287,12 @@ def windows_oem_encoding():
 
 
 def told(result):
-    """The tool's messages, its line ends (CR LF on Windows) as "\\n"."""
-    return result.stderr.decode(STREAM_ENCODING[0]).replace("\r\n", "\n")
+    """The tool's messages, its line ends (CR LF on Windows) as "\\n", each
+    line without the program's name that starts it."""
+    text = result.stderr.decode(STREAM_ENCODING[0]).replace("\r\n", "\n")
+    lines = text.splitlines(keepends=True)
+    assert all(line.startswith(PROGRAM) for line in lines), text
+    return "".join(line[len(PROGRAM):] for line in lines)
 
 
 def as_written(text):

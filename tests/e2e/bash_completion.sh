@@ -38,7 +38,9 @@ completes diff - -- -- --help
 completes export "" -- Juegos TARVOLO.EXE
 completes import --backup TARVOLO.EXE "" -- Juegos Mapa.CSV
 completes diff TARVOLO.EXE M -- Mapa.CSV
-completes export - -- -- --force --help
+completes export - -- -- --force --help --output -o
+completes export -o "" -- Juegos Mapa.CSV TARVOLO original.BAK TARVOLO.EXE notas.txt
+completes export -o mapa.csv "" -- Juegos TARVOLO.EXE
 completes export TARVOLO.EXE "" --
 completes restore --f -- --force
 completes restore TARVOLO.EXE "" -- Juegos TARVOLO original.BAK

@@ -154,7 +154,15 @@ def run_tool(folder, args, inject=None, trace=None):
         command += ["-e", "inject=" + inject]
     command += ["-o", trace or os.devnull, CLI] + args
     result = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
-    return result.returncode, result.stdout.decode(), result.stderr.decode()
+    return result.returncode, result.stdout.decode(), without_the_name(result.stderr.decode())
+
+
+def without_the_name(err):
+    """Standard error's lines without the program's name that starts each;
+    a line without it is left whole, for the checks to find."""
+    name = "tarvolo-chants: "
+    return "".join(line[len(name):] if line.startswith(name) else line
+                   for line in err.splitlines(keepends=True))
 
 
 OPENED = re.compile(r'^\d+\s+openat\(.*, (O_[A-Z_|]+)(?:, \d+)?\) = (\d+)<')

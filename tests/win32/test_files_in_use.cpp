@@ -89,7 +89,7 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
         ran = run(GetParam().args);
     }
     EXPECT_EQ(ran.status, GetParam().status);
-    EXPECT_EQ(ran.err, GetParam().err());
+    EXPECT_EQ(ran.err, on_stderr(GetParam().err()));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     if (ran.status != 0) {
         EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
@@ -143,10 +143,10 @@ TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     const result ran = run({L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"});
     SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err, std::string(texts::executable_write_failed) + '\n' +
-                           texts::write_advice::read_only + '\n' + texts::could_not +
-                           texts::steps::open + " \"" + full("Tarvolo.exe") +
-                           "\": " + texts::causes::read_only + '\n');
+    EXPECT_EQ(ran.err, on_stderr(std::string(texts::executable_write_failed) + '\n' +
+                                 texts::write_advice::read_only + '\n' + texts::could_not +
+                                 texts::steps::open + " \"" + full("Tarvolo.exe") +
+                                 "\": " + texts::causes::read_only + '\n'));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_EQ(read_file("Tarvolo.bak"), "the original game");
 }
@@ -166,9 +166,9 @@ TEST(MapHeldOpen, IsToldAsOpenInTheSpreadsheet) {
         ran = run({L"export", L"Tarvolo.exe"});
     }
     EXPECT_EQ(ran.status, 1);
-    EXPECT_EQ(ran.err, std::string(texts::map_creation_failed) + '\n' + texts::could_not +
-                           texts::steps::open + " \"" + full("Tarvolo chants map.csv") +
-                           "\": " + texts::causes::map_in_use + '\n');
+    EXPECT_EQ(ran.err, on_stderr(std::string(texts::map_creation_failed) + '\n' + texts::could_not +
+                                 texts::steps::open + " \"" + full("Tarvolo chants map.csv") +
+                                 "\": " + texts::causes::map_in_use + '\n'));
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), earlier_map);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo chants map.csv.tmp"));
 }
@@ -188,7 +188,8 @@ TEST(WorkingFolder, ThatTakesNoNewFilesIsNamed) {
     const result ran = run({L"export", game.native()});
     std::filesystem::current_path(dir.path());
     EXPECT_EQ(ran.status, 1);
-    const std::string last = texts::working_folder_takes_no_files(system::utf8(locked)) + '\n';
+    const std::string last =
+        on_stderr(texts::working_folder_takes_no_files(system::utf8(locked)) + '\n');
     ASSERT_GE(ran.err.size(), last.size()) << ran.err;
     EXPECT_EQ(ran.err.substr(ran.err.size() - last.size()), last);
 }

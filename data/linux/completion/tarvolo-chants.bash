@@ -20,7 +20,19 @@ _tarvolo_chants() {
             return
         fi
         ;;
-    export | restore)
+    export)
+        # After -o: where the map goes, any name ("-" for standard output).
+        if [[ ${COMP_WORDS[COMP_CWORD - 1]} == @(-o|--output) ]]; then
+            mapfile -t COMPREPLY < <(compgen -f -- "$current")
+            compopt -o filenames 2>/dev/null
+            return
+        fi
+        if [[ $current == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--force --output -o --help --" -- "$current")
+            return
+        fi
+        ;;
+    restore)
         if [[ $current == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--force --help --" -- "$current")
             return
@@ -36,12 +48,16 @@ _tarvolo_chants() {
         return
         ;;
     esac
-    # The files after the command, options aside: the executable, then the
-    # map, whatever the letter case of their endings; folders always, to
-    # walk into.
+    # The files after the command, options (and -o's file) aside: the
+    # executable, then the map, whatever the letter case of their endings;
+    # folders always, to walk into.
     local files=0 i
     for ((i = 2; i < COMP_CWORD; i++)); do
-        [[ ${COMP_WORDS[i]} == -* ]] || files=$((files + 1))
+        if [[ ${COMP_WORDS[i]} == @(-o|--output) ]]; then
+            i=$((i + 1))
+        elif [[ ${COMP_WORDS[i]} != -* ]]; then
+            files=$((files + 1))
+        fi
     done
     local ending=.exe name
     [ "$files" -ge 1 ] && ending=.csv

@@ -11,6 +11,7 @@
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/texts.hpp"
+#include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/version.hpp"
@@ -33,7 +34,10 @@ constexpr const char* export_help =
     "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
     "                      \"<nombre> chants map.csv\", en la carpeta actual; un mapa\n"
     "                      con cambios que EXE no tiene no se reemplaza\n"
-    "    --force           reemplaza ese mapa\n";
+    "    --force           reemplaza ese mapa\n"
+    "    -o, --output ARCHIVO\n"
+    "                      escribe el mapa en ARCHIVO; con -, en la salida\n"
+    "                      est\u00e1ndar\n";
 constexpr const char* import_help =
     "  import EXE MAP      escribe en EXE las entradas que lista el mapa MAP; antes\n"
     "                      lee el mapa entero, y un mapa con algo que revisar (una\n"
@@ -43,10 +47,14 @@ constexpr const char* import_help =
     "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual; la\n"
     "                      primera copia de la carpeta se guarda tambi\u00e9n en\n"
     "                      \"<nombre> original.bak\", que no se reemplaza nunca\n"
-    "    --force           importa ese mapa tal como se lee\n";
+    "    --force           importa ese mapa tal como se lee\n"
+    "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
 constexpr const char* diff_help =
-    "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP y lo que\n"
-    "                      cambiar\u00eda en EXE; no escribe nada\n";
+    "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP (en la salida\n"
+    "                      de errores) y lo que cambiar\u00eda en EXE (en la salida\n"
+    "                      est\u00e1ndar); no escribe nada. Termina como import: 1, 3\n"
+    "                      o 4; 5 si cambiar\u00eda alguna entrada, 0 si ninguna.\n"
+    "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
 constexpr const char* restore_help =
     "  restore EXE [COPIA] pone la copia COPIA (por omisi\u00f3n \"<nombre>.bak\", en la\n"
     "                      carpeta actual) en lugar de EXE; por ejemplo\n"
@@ -64,7 +72,9 @@ constexpr const char* options_text =
 constexpr const char* exit_text =
     "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
     "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 hay algo que revisar\n"
-    "y no se escribi\u00f3 nada (v\u00e9ase --force).\n";
+    "y no se escribi\u00f3 nada (v\u00e9ase --force), 5 diff: cambiar\u00eda alguna entrada.\n"
+    "Los errores y lo que hay que revisar van a la salida de errores, cada l\u00ednea\n"
+    "tras \"tarvolo-chants: \".\n";
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
@@ -84,13 +94,44 @@ std::string shown(const argument& arg) {
     return system::utf8(std::filesystem::path(arg));
 }
 
+// "-": standard input for a map, standard output for the export's map.
+bool is_standard_stream(const std::filesystem::path& file) {
+    return file.native().size() == 1 && file.native()[0] == '-';
+}
+
 struct invocation {
     bool backup = false;
     bool force = false;
+    // Where export writes the map, if not in its usual place.
+    std::optional<std::filesystem::path> output;
     std::vector<std::filesystem::path> files;
 
     std::filesystem::path file(std::size_t i) const { return i < files.size() ? files[i] : ""; }
+    map::map_source map() const {
+        return is_standard_stream(file(1)) ? map::map_source::standard_input()
+                                           : map::map_source(file(1));
+    }
 };
+
+// Text for standard error: each line after the program's name, as other
+// tools write theirs.
+void to_error(std::ostream& err, const std::string& text) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        err << program << ": " << text.substr(start, end - start) << '\n';
+        if (end == std::string::npos) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+void to_error(std::ostream& err, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        to_error(err, line);
+    }
+}
 
 int exit_status_for(const app::outcome& ended) {
     if (ended.succeeded()) {
@@ -105,12 +146,6 @@ int exit_status_for(const app::outcome& ended) {
             return exit_status::surprising_map;
         default:
             return exit_status::io_failure;
-    }
-}
-
-void print_lines(const std::vector<std::string>& lines, std::ostream& to) {
-    for (const std::string& line : lines) {
-        to << line << '\n';
     }
 }
 
@@ -136,68 +171,97 @@ bool failed_in_a_folder_of_no_files(const app::outcome& ended) {
 int tell(const app::outcome& ended, std::ostream& out, std::ostream& err) {
     const app::message told = app::message_for(ended, app::audience::command_line);
     if (told.shown_as != app::message::kind::none) {
-        (ended.succeeded() ? out : err) << told.text << '\n';
+        if (ended.succeeded()) {
+            out << told.text << '\n';
+        } else {
+            to_error(err, told.text);
+        }
     }
     if (ended.what == app::result::restore_declined) {
-        err << app::texts::restore_refused << '\n';
+        to_error(err, app::texts::restore_refused);
     }
     if (failed_in_a_folder_of_no_files(ended)) {
-        err << app::texts::working_folder_takes_no_files(
-                   system::utf8(ended.failure->path().parent_path()))
-            << '\n';
+        to_error(err, app::texts::working_folder_takes_no_files(
+                          system::utf8(ended.failure->path().parent_path())));
     }
     return exit_status_for(ended);
+}
+
+// The map on standard output, and nothing else there; a doubt about the
+// table, on standard error.
+int export_to_standard_output(const std::filesystem::path& exe, std::ostream& out,
+                              std::ostream& err) {
+    std::string contents;
+    const app::outcome ended = app::export_map_text(exe, contents);
+    if (!ended.succeeded()) {
+        return tell(ended, out, err);
+    }
+    out << contents;
+    if (ended.unlikely) {
+        to_error(err, app::doubt_text(exe, *ended.unlikely));
+    }
+    return exit_status::success;
 }
 
 // A map that holds edits is told, and kept, unless forced.
 int run_export(const invocation& call, std::ostream& out, std::ostream& err) {
     const bool force = call.force;
     const std::filesystem::path exe = call.file(0);
-    return tell(app::export_map(exe,
-                                [force, &exe, &err](const app::map_edits& edits) {
-                                    if (!force) {
-                                        err << app::edits_line(edits, exe) << '\n'
-                                            << app::texts::map_kept << '\n';
-                                    }
-                                    return force;
-                                }),
+    if (call.output && is_standard_stream(*call.output)) {
+        return export_to_standard_output(exe, out, err);
+    }
+    const auto keep_edits = [force, &exe, &err](const app::map_edits& edits) {
+        if (!force) {
+            to_error(err, app::edits_line(edits, exe));
+            to_error(err, app::texts::map_kept);
+        }
+        return force;
+    };
+    return tell(call.output ? app::export_map(exe, *call.output, keep_edits)
+                            : app::export_map(exe, keep_edits),
                 out, err);
 }
 
 // A map that holds surprises is told, and nothing is written, unless forced.
 int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
     const bool force = call.force;
-    return tell(app::import_map_file(call.file(0), call.backup, call.file(1),
+    return tell(app::import_map_file(call.file(0), call.backup, call.map(),
                                      [force, &err](const app::checked_import& checked) {
                                          if (!force) {
-                                             err << app::texts::findings::intro << '\n';
-                                             print_lines(app::findings_lines(checked), err);
-                                             err << app::texts::findings::nothing_written << '\n';
+                                             to_error(err, app::texts::findings::intro);
+                                             to_error(err, app::findings_lines(checked));
+                                             to_error(err, app::texts::findings::nothing_written);
                                          }
                                          return force;
                                      }),
                 out, err);
 }
 
-// What the import would ask about, then the changes, as far as the import
-// would get, then how it ended; a stop is told once, among the findings.
+// What the import would ask about, on standard error; the changes, as far
+// as the import would get, on standard output. It ends as the import would
+// without --force (a failure, a stop, something to review), or says whether
+// any entry would change.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
-    const app::checked_import preview = app::preview_import(call.file(0), call.file(1));
-    if (!preview.ended.succeeded() && preview.ended.what != app::result::import_stopped) {
+    const app::checked_import preview = app::preview_import(call.file(0), call.map());
+    const bool stopped = preview.ended.what == app::result::import_stopped;
+    if (!preview.ended.succeeded() && !stopped) {
         return tell(preview.ended, out, err);
     }
-    print_lines(app::findings_lines(preview), out);
+    to_error(err, app::findings_lines(preview));
     const std::vector<app::entry_change> changes = preview.plan.changes();
     for (const app::entry_change& change : changes) {
         out << app::change_line(change) << '\n';
     }
-    if (preview.ended.succeeded()) {
+    if (!stopped) {
         out << app::texts::entries_would_change(changes.size()) << '\n';
     }
-    if (preview.ended.what == app::result::import_stopped) {
+    if (stopped) {
         return exit_status::malformed_map;
     }
-    return tell(preview.ended, out, err);
+    if (app::holds_surprises(preview)) {
+        return exit_status::surprising_map;
+    }
+    return changes.empty() ? exit_status::success : exit_status::would_change;
 }
 
 int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
@@ -212,15 +276,20 @@ struct command {
     std::size_t most_files;
     bool takes_backup;
     bool takes_force;
+    bool takes_output;
+    // The file that "-" may stand for (standard input): MAP, or none.
+    bool reads_a_map;
     int (*run)(const invocation&, std::ostream&, std::ostream&);
 };
 
 constexpr command commands[] = {
-    {"export", "export [--force] [--] EXE", export_help, 1, 1, false, true, run_export},
-    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, 2, true, true,
-     run_import},
-    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, run_diff},
-    {"restore", "restore [--force] [--] EXE [COPIA]", restore_help, 1, 2, false, true, run_restore},
+    {"export", "export [--force] [-o ARCHIVO] [--] EXE", export_help, 1, 1, false, true, true,
+     false, run_export},
+    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, 2, true, true, false,
+     true, run_import},
+    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, true, run_diff},
+    {"restore", "restore [--force] [--] EXE [COPIA]", restore_help, 1, 2, false, true, false, false,
+     run_restore},
 };
 
 const command* command_named(const argument& name) {
@@ -259,6 +328,12 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
             call.backup = true;
         } else if (!options_ended && is(args[i], "--force") && cmd.takes_force) {
             call.force = true;
+        } else if (!options_ended && (is(args[i], "-o") || is(args[i], "--output")) &&
+                   cmd.takes_output) {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                return shown(args[i]) + " necesita un archivo (o -, la salida est\u00e1ndar)";
+            }
+            call.output = std::filesystem::path(args[++i]);
         } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
             return "opci\u00f3n desconocida \"" + shown(args[i]) + "\" para " + cmd.name;
         } else if (args[i].empty()) {
@@ -275,6 +350,11 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
         return std::string(cmd.name) + " necesita " + needed + ", no " + std::to_string(count) +
                (count == 1 ? " nombre de archivo" : " nombres de archivo");
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (is_standard_stream(call.files[i]) && !(cmd.reads_a_map && i == 1)) {
+            return "\"-\" (la entrada est\u00e1ndar) solo vale como MAP de import o diff";
+        }
+    }
     return std::nullopt;
 }
 
@@ -284,7 +364,7 @@ int usage_error(const std::string& what, std::ostream& err) {
     return exit_status::bad_usage;
 }
 
-// help, or help COMMAND.
+// help, or help COMMAND; --help COMMAND alike.
 int run_help(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1) {
         show_help(out);
@@ -293,7 +373,7 @@ int run_help(const std::vector<argument>& args, std::ostream& out, std::ostream&
     const command* asked = args.size() == 2 ? command_named(args[1]) : nullptr;
     if (!asked) {
         return usage_error(args.size() == 2 ? "orden desconocida \"" + shown(args[1]) + "\""
-                                            : "help admite una sola orden",
+                                            : shown(args[0]) + " admite una sola orden",
                            err);
     }
     show_command_help(*asked, out);
@@ -316,27 +396,29 @@ int guarded(const std::function<int()>& command, std::ostream& err) {
     try {
         return command();
     } catch (...) {
-        err << app::unexpected(std::current_exception()).told << '\n';
+        to_error(err, app::unexpected(std::current_exception()).told);
         return exit_status::io_failure;
     }
 }
 
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && asks_for_help(args[0])) {
-        show_help(out);
-        return exit_status::success;
-    }
-    if (args.size() == 1 && (is(args[0], "--version") || is(args[0], "-V"))) {
-        out << program << ' ' << release::version << '\n';
-        return exit_status::success;
-    }
     if (args.empty()) {
         return usage_error("falta la orden", err);
     }
-    if (is(args[0], "help")) {
+    if (asks_for_help(args[0]) || is(args[0], "help")) {
         return run_help(args, out, err);
     }
+    if (is(args[0], "--version") || is(args[0], "-V")) {
+        if (args.size() > 1) {
+            return usage_error("sobra \"" + shown(args[1]) + "\" tras " + shown(args[0]), err);
+        }
+        out << program << ' ' << release::version << '\n';
+        return exit_status::success;
+    }
     const command* found = command_named(args[0]);
+    if (!found && args[0].size() > 1 && args[0].front() == '-') {
+        return usage_error("opci\u00f3n desconocida \"" + shown(args[0]) + "\"", err);
+    }
     if (!found) {
         return usage_error("orden desconocida \"" + shown(args[0]) + "\"", err);
     }
@@ -357,7 +439,7 @@ int finish_output(std::ostream& out, const std::optional<system::io_failure>& fa
     if (!failed || failed->cause() == system::failure_cause::reader_gone) {
         return status;
     }
-    err << app::failure_line(*failed, app::file_role::output) << '\n';
+    to_error(err, app::failure_line(*failed, app::file_role::output));
     err.flush();
     return exit_status::io_failure;
 }

@@ -3,6 +3,7 @@
 // The export: the executable's chant table written as a chants map.
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/outcome.hpp"
@@ -27,6 +28,12 @@ using replace_consent = std::function<bool(const map_edits& edits)>;
 // replaced only when `replace` agrees; one that holds the table's own
 // entries, or none, is replaced without asking.
 outcome export_map(const std::filesystem::path& exe, const replace_consent& replace);
+// The same, the map written at `map` instead.
+outcome export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
+                   const replace_consent& replace);
+// The executable's chant table as a chants map's text, into `contents`, for
+// a destination of the caller's (standard output): no file is written.
+outcome export_map_text(const std::filesystem::path& exe, std::string& contents);
 
 // The export as the user starts it: with no executable selected it asks for
 // one; otherwise it exports, asking before edits are lost, and tells the

@@ -9,6 +9,7 @@
 #include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
+#include "tarvolo/map/map_reading.hpp"
 
 namespace tarvolo::app {
 
@@ -23,10 +24,10 @@ struct checked_import {
 
 // The import's check: the map opened and read whole, the executable opened
 // once for reading, its table read and closed again. Nothing is written.
-checked_import check_import(const std::filesystem::path& exe, const std::filesystem::path& map);
+checked_import check_import(const std::filesystem::path& exe, const map::map_source& map);
 
 // The same reading, told as what an import would change.
-checked_import preview_import(const std::filesystem::path& exe, const std::filesystem::path& map);
+checked_import preview_import(const std::filesystem::path& exe, const map::map_source& map);
 
 // Whether importing would write something else than the map seems to say: a
 // first row that is not the header, columns read where the header names
@@ -48,8 +49,8 @@ using import_consent = std::function<bool(const checked_import& checked)>;
 // declines. Only entries whose bytes change are written, through one
 // opening of the executable for update, before which nothing is written:
 // an import that changes nothing never opens it for writing.
-outcome import_map_file(const std::filesystem::path& exe, bool backup,
-                        const std::filesystem::path& map, const import_consent& go_ahead);
+outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
+                        const import_consent& go_ahead);
 
 // The import as the user starts it: with no executable selected it asks for
 // one; otherwise it asks for the map, asks about its surprises, imports it

@@ -31,6 +31,9 @@ message message_for(const outcome& ended, audience reader = audience::window);
 // by its part: the game's executable, a map a spreadsheet holds, another.
 std::string failure_line(const system::io_failure& failure, file_role role);
 
+// Why the table read in `exe` does not look like the game's.
+std::string doubt_text(const std::filesystem::path& exe, const table::unlikely_table& doubt);
+
 // What the import's check found, a line for each kind, in the order the map
 // holds them: the executable, the header, the labels, the stop.
 std::vector<std::string> findings_lines(const checked_import& checked);

@@ -280,6 +280,8 @@ inline constexpr const char* unusable = "la fila no se puede usar";
 //   no se pudo <step> "<file>": <cause>
 // with the cause in the user's words, or the system's own message.
 inline constexpr const char* could_not = "no se pudo ";
+// The file a failure names when a map came on standard input ("-").
+inline constexpr const char* standard_input = "la entrada est\u00e1ndar";
 namespace steps {
 inline constexpr const char* open = "abrir";
 inline constexpr const char* examine = "examinar";

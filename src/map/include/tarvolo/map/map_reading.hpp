@@ -129,9 +129,31 @@ struct map_step {
 // Ctrl-Z) after the last row end the map; a blank line before further rows
 // stops it there. Throws system::io_failure when the map cannot be opened
 // or read.
+// Where a chants map is read: a file, or standard input (a command line's
+// "-"); either is read once, from its first byte.
+class map_source {
+  public:
+    map_source(std::filesystem::path file) : path_(std::move(file)) {}
+    map_source(const char* file) : path_(file) {}
+    map_source(const std::string& file) : path_(file) {}
+    static map_source standard_input() {
+        map_source input(std::filesystem::path{});
+        input.standard_input_ = true;
+        return input;
+    }
+
+    bool is_standard_input() const { return standard_input_; }
+    // The file; empty for standard input, as a failure to read it names it.
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    bool standard_input_ = false;
+};
+
 class map_reader {
   public:
-    explicit map_reader(const std::filesystem::path& map);
+    explicit map_reader(const map_source& map);
     map_reader(const map_reader&) = delete;
     map_reader& operator=(const map_reader&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,15 @@ namespace tarvolo::map {
 // saved it as: a UTF-8 byte-order mark is passed over; a file that starts
 // with a UTF-16 byte-order mark (a spreadsheet's "Unicode text") is decoded
 // from UTF-16, either byte order; any other file is read as it stands.
-// Memory stays bounded: one block of the file at a time.
+// Memory stays bounded: one block of the file at a time. The bytes are read
+// once, in order, so standard input serves as well as a file.
 class map_text final : public byte_source {
   public:
     explicit map_text(system::file file);
+    // The text of the bytes `raw` gives, however few at a time.
+    explicit map_text(std::unique_ptr<byte_source> raw);
+    // The text that comes on standard input.
+    static map_text standard_input();
 
     std::size_t read(char* into, std::size_t count) override;
 
@@ -27,8 +33,9 @@ class map_text final : public byte_source {
     void decode_next_block();
     void append_utf8(std::uint32_t code_point);
 
-    system::file file_;
-    std::uint64_t next_ = 0;
+    std::unique_ptr<byte_source> raw_;
+    // The first bytes, read to look for a byte-order mark, that are text.
+    std::string looked_at_;
     encoding encoding_ = encoding::unknown;
     std::vector<char> block_;
     std::string decoded_;

@@ -19,6 +19,9 @@ std::filesystem::path map_file_name(const std::filesystem::path& exe);
 std::string header_line();
 std::string entry_line(int team, const table::chant_entry& entry);
 
+// The whole map for `table`: the header line, then one line per team.
+std::string map_contents(const table::chant_table& table);
+
 // Writes `table` as a chants map file at `map`, durably: the whole text goes
 // to a temporary file that is flushed and then put in the map's place, so
 // that a failed write leaves an earlier map as it was. Throws

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -37,5 +38,10 @@ class standard_stream : public std::streambuf {
     std::string pending_;
     std::optional<io_failure> failure_;
 };
+
+// Up to `count` of the next bytes of standard input, as they come (a pipe, a
+// file, a terminal); 0 only at its end. A failure throws io_failure for the
+// step read, with an empty path, which names standard input.
+std::size_t read_standard_input(void* into, std::size_t count);
 
 }  // namespace tarvolo::system

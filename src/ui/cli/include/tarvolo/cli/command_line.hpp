@@ -18,6 +18,8 @@ inline constexpr int io_failure = 1;
 inline constexpr int bad_usage = 2;
 inline constexpr int malformed_map = 3;
 inline constexpr int surprising_map = 4;
+// diff: an import would change some entry.
+inline constexpr int would_change = 5;
 }  // namespace exit_status
 
 // Runs a command where nothing may escape: anything thrown that no

@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         restore_case{"another_size", "", other, false, result::restore_declined, false},
         restore_case{"another_size_forced", "", other, true, result::executable_restored, true},
         restore_case{"the_executable_itself", "./Tarvolo.exe", "", false,
-                     result::backup_is_executable, false}),
+                     result::is_the_executable, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RestoreTold, NamesTheFileItLookedFor) {

@@ -297,6 +297,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  std::string(texts::map_created) + "\n<here>/mine.csv\n",
                  ""},
+        cli_case{"export_over_the_executable",
+                 {"export", "-o", "game.exe", "game.exe"},
+                 "",
+                 1,
+                 "",
+                 std::string(texts::map_creation_failed) + '\n' + texts::could_not +
+                     texts::steps::write + " \"<here>/game.exe\": " + texts::causes::same_file +
+                     '\n'},
         cli_case{"output_without_a_file",
                  {"export", "game.exe", "-o"},
                  "",

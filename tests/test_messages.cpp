@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ejecutable."},
         message_case{
             "restore_of_the_executable_itself",
-            restored(result::backup_is_executable, "/juegos/Tarvolo.exe", "/juegos/Tarvolo.exe"),
+            restored(result::is_the_executable, "/juegos/Tarvolo.exe", "/juegos/Tarvolo.exe"),
             kind::error,
             "Error al restaurar el ejecutable\nno se pudo leer \"/juegos/Tarvolo.exe\": "
             "es el propio ejecutable"},
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
         message_case{
             "backup_is_the_executable",
-            ended_as(result::backup_is_executable, operation::import_map, "/juegos/Tarvolo.exe"),
+            ended_as(result::is_the_executable, operation::import_map, "/juegos/Tarvolo.exe"),
             kind::error,
             "Error al hacer la copia de seguridad\nno se pudo escribir \"" +
                 testing::full("Tarvolo.bak") + "\": es el propio ejecutable"},

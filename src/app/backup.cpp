@@ -58,7 +58,7 @@ outcome restore_executable(const std::filesystem::path& exe, const std::filesyst
             });
         ended.what = done == system::copied_back::done       ? result::executable_restored
                      : done == system::copied_back::declined ? result::restore_declined
-                                                             : result::backup_is_executable;
+                                                             : result::is_the_executable;
     } catch (const system::io_failure& e) {
         ended.fail(
             system::full_path(e.path()) == ended.backup ? file_role::backup : file_role::executable,

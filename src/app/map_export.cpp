@@ -5,6 +5,7 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/map/map_writing.hpp"
+#include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
@@ -46,6 +47,12 @@ outcome export_map(const std::filesystem::path& exe, const std::filesystem::path
     try {
         const table::chant_table table = read_table(exe, ended);
         at = file_role::map;
+        // A map named as the executable (export -o) would replace the game.
+        if (system::same_file(exe, map)) {
+            ended.what = result::is_the_executable;
+            ended.written = system::full_path(map);
+            return ended;
+        }
         const line_list edits = edits_in(map, table);
         if (!edits.empty() && !replace({system::full_path(map), edits})) {
             return {operation::export_map, result::export_declined, exe};

@@ -81,7 +81,7 @@ checked_import check(const std::filesystem::path& exe, const map::map_source& ma
 bool back_up(const table::executable& exe, outcome& ended) {
     const std::optional<backup_copies> made = make_backup(exe.file());
     if (!made) {
-        ended.what = result::backup_is_executable;
+        ended.what = result::is_the_executable;
         return false;
     }
     ended.backup = system::full_path(made->backup);

@@ -182,8 +182,13 @@ std::string restored_text(const outcome& ended) {
            texts::restored_from + system::utf8(ended.backup);
 }
 
-// The backup is the file written in an import, the one read in a restore.
+// The backup is the file written in an import, the one read in a restore;
+// the map, the one an export would write.
 std::string same_file_text(const outcome& ended) {
+    if (ended.done == operation::export_map) {
+        return std::string(texts::map_creation_failed) + '\n' +
+               could_not_line(texts::steps::write, ended.written, texts::causes::same_file);
+    }
     const bool restore = ended.done == operation::restore;
     const std::filesystem::path backup =
         restore ? ended.backup : system::full_path(backup_file_name(ended.executable));
@@ -237,7 +242,7 @@ message box_for(const outcome& ended, audience reader) {
             return {kind::error, table_missing_text(ended)};
         case result::import_stopped:
             return {kind::error, stopped_text(*ended.stop)};
-        case result::backup_is_executable:
+        case result::is_the_executable:
             return {kind::error, same_file_text(ended)};
     }
     return {kind::none, ""};

@@ -154,7 +154,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvolo-chants-tool: %s\n%s", request.mistake.c_str(), usage);
         return 2;
     }
-    tarvolo::ui::translate_qt_texts(app);
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::app::texts::app_name));
     QApplication::setApplicationVersion(QString::fromUtf8(tarvolo::release::version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(tarvolo::release::app_id));
@@ -164,7 +163,10 @@ int main(int argc, char** argv) {
     tarvolo::ui::main_window root(dialogs);
     dialogs.set_parent(&root);
     root.show();
+    // Qt's own words are needed by the first box or chooser, not by the
+    // window: the translation is read once the window is up.
     QTimer::singleShot(0, [&] {
+        tarvolo::ui::translate_qt_texts(app);
         tarvolo::ui::tell_where_files_go(settled, dialogs);
         if (!request.named.empty()) {
             root.select_named(request.named);

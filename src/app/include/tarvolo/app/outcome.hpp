@@ -33,7 +33,7 @@ enum class result {
     executable_unreadable,    // preview: the executable could not be read
     restore_failed,           // restore: the backup or the executable failed
     table_missing,            // the executable ends before its chant table
-    backup_is_executable,     // the backup's name leads to the executable itself
+    is_the_executable,        // the backup or the export's map would be the executable
     import_stopped,           // a map row that cannot be used
 };
 

@@ -121,14 +121,6 @@ struct map_step {
     std::optional<row_stop> stop;
 };
 
-// A chants map file, read row by row past its header row. Only a regular
-// file is read. Its separator is taken from the header row: a header with no
-// comma and a semicolon (as a spreadsheet with a European list separator
-// saves it), or else a tab, makes that character the separator of the whole
-// file; otherwise it is the comma. Lines of nothing but blanks (or a final
-// Ctrl-Z) after the last row end the map; a blank line before further rows
-// stops it there. Throws system::io_failure when the map cannot be opened
-// or read.
 // Where a chants map is read: a file, or standard input (a command line's
 // "-"); either is read once, from its first byte.
 class map_source {
@@ -151,6 +143,14 @@ class map_source {
     bool standard_input_ = false;
 };
 
+// A chants map, read row by row past its header row. Only a regular file
+// (or standard input) is read. Its separator is taken from the header row:
+// a header with no comma and a semicolon (as a spreadsheet with a European
+// list separator saves it), or else a tab, makes that character the
+// separator of the whole file; otherwise it is the comma. Lines of nothing but blanks (or a final
+// Ctrl-Z) after the last row end the map; a blank line before further rows
+// stops it there. Throws system::io_failure when the map cannot be opened
+// or read.
 class map_reader {
   public:
     explicit map_reader(const map_source& map);

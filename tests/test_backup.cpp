@@ -328,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         restore_case{"another_size", "", other, false, result::restore_declined, false},
         restore_case{"another_size_forced", "", other, true, result::executable_restored, true},
-        restore_case{"the_executable_itself", "./Tarvolo.exe", "", false,
-                     result::is_the_executable, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+        restore_case{"the_executable_itself", "./Tarvolo.exe", "", false, result::is_the_executable,
+                     false}),
+    testing::case_name);
 
 TEST(RestoreTold, NamesTheFileItLookedFor) {
     scratch_dir dir;

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableDoubt,
                                            doubt_case{"more_than_a_tenth", 23, false, true},
                                            doubt_case{"all_but_two", 219, false, true},
                                            doubt_case{"another_build", 221, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::case_name);
 
 struct to_dec_case {
     byte_string bytes;

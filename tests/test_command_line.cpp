@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "",
                  usage_error("diff necesita EXE y MAP, no 3 nombres de archivo")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // Help as people ask for it: the whole help with the usage lines first, or
 // one command's usage; in Spanish, the commands and options by their names.
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "no escribe nada"},
         help_case{"help_after_two_dashes_is_a_file", {"export", "--", "--help"}, 1, "", ""},
         help_case{"help_for_an_unknown_command", {"help", "show"}, 2, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // After "--" every argument is a file, even one that starts with "-".
 TEST(CommandLineOptions, EndWithTwoDashes) {
@@ -652,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
         map_variant{"header_only", header, imported_text(0) + '\n', {}},
         map_variant{"unchanged_rows_are_not_counted", header + "0,1000,0_sound.afs\r\n" + two_edits,
                     two_changed, the_two_edits}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // Maps that would be written otherwise than they seem to say, each imported
 // with the backup over an older one. Without --force the tool tells what it
@@ -765,7 +765,7 @@ INSTANTIATE_TEST_SUITE_P(
         surprise_case{"clean_commas", header + "5,111,x_text.afs\r\n", {}, 0, {}},
         surprise_case{
             "clean_semicolons", "Team ID;BIN ID;AFS FILE\r\n5;111;x_text.afs\r\n", {}, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // An export over a map that holds edits keeps it, says which lines, and
 // ends with the status of things to review; --force replaces it. A map that

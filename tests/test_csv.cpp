@@ -4,6 +4,7 @@
 
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/io_failure.hpp"
+#include "test_support.hpp"
 
 namespace tarvolo {
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("a\0\xff,b", 5),
                     {{std::string("a\0\xff", 3), "b"}},
                     {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(CsvReaderLongInput, ReadsAcrossBufferRefills) {
     std::string input;
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       long_row_case{"open_quote", "h\n\"" + std::string(1 << 20, '\n'), 1, 2},
                       long_row_case{"one_byte_too_long",
                                     "h\n" + std::string(csv_reader::longest_row + 1, 'x'), 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(CsvReaderLongRowLimit, HoldsARowOfExactlyTheLimit) {
     // The line end counts: the longest row has room for its CR LF.

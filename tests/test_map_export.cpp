@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         replace_case{"a_row_that_stops", edited + "5,70000,\r\n", {3, 4}},
         replace_case{
             "seven_edits", "h\n1,1,\n2,1,\n3,1,\n4,1,\n5,1,\n6,1,\n7,1,\n", {2, 3, 4, 5, 6, 7, 8}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(CreateMapOverAMap, QuestionNamesTheMapAndTheLines) {
     line_list lines;

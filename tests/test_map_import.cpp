@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         import_case{"team_id_221", header + "5,77,\r\n221,1,\r\n", {{5, {77, 0}}}, 3},
         import_case{"team_id_minus_1", header + "-1,1,\r\n", {}, 2},
         import_case{"team_id_huge", header + "99999999999999999999,1,\r\n", {}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 class ImportMapBehaviour : public ImportFixture, public ::testing::Test {};
 
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                       refusal_case{"executable_shorter_than_its_table",
                                    [] { write_file("game.exe", std::string(1000, 'x')); },
                                    "edit.csv", result::table_missing}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // A map that would be written otherwise than it seems to say is asked about
 // first, with what was found and what importing anyway would do.
@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
         preview_case{"empty_map", "", result::import_stopped, result::import_stopped},
         preview_case{"blank_lines_at_the_end", header + "1,5,x_text.afs\r\n\r\n \t\r\n\x1a",
                      result::preview_complete, result::map_imported}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 struct unreadable_case {
     const char* name;
@@ -623,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
                         result::executable_unreadable},
         unreadable_case{"unreadable_map", "game.exe", "folder.csv", result::map_reading_failed},
         unreadable_case{"short_executable", "tiny.exe", "edit.csv", result::table_missing}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace tarvolo {
 namespace {
 
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"one_field", row({"1;2;x_text.afs"}, 2), problem::too_few_fields, 2, "", "", 1},
         fault_case{"no_field", row({}, 3), problem::too_few_fields, 3, "", "", 0},
         fault_case{"two_fields", row({"1", "2"}, 4), problem::too_few_fields, 4, "", "", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(MapRow, FaultyTextStaysOneShortLine) {
     const std::optional<malformed_data> wrong =

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         split_case{"high_half_last_in_the_file_big", true, trophy.substr(0, 1), "", "\xEF\xBF\xBD"},
         split_case{"odd_byte_alone_in_the_next_block_little", false, u"z", "x", "z\xEF\xBF\xBD"},
         split_case{"odd_byte_alone_in_the_next_block_big", true, u"z", "x", "z\xEF\xBF\xBD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // Bytes as a pipe may give them: one at a time.
 class dribble final : public byte_source {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       stream_case{"utf16_big", utf16_file(u"T\u00e9", true), "T\xC3\xA9"},
                       stream_case{"two_bytes", "ab", "ab"}, stream_case{"one_byte", "a", "a"},
                       stream_case{"nothing", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
                      "vac\u00edo, no tiene fila de cabecera\nNo se aplic\u00f3 ninguna fila; "
                      "esta fila no se aplic\u00f3."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(Report, ShowsEachKindThroughItsOwnChannel) {
     testing::recording_dialogs dialogs;

@@ -54,6 +54,9 @@ inline std::string stopped_box(std::size_t line, const std::string& problem, std
 inline std::string imported_text(std::size_t changed) {
     return std::string(texts::map_imported) + '\n' + texts::entries_changed(changed);
 }
+// Names each case of a table of cases after its `name`, in test output and
+// in --gtest_filter.
+inline constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
 // A file of the working directory by its full path, as failure lines name it.
 inline std::string full(const std::filesystem::path& name) {
     return system::utf8(std::filesystem::current_path() / name);

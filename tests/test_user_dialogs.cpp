@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    texts::internal_failure},
         guard_case{"not_an_exception", [] { throw 42; }, texts::internal_failure,
                    texts::internal_failure}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // A chooser the system cannot show is told as such, never taken for a
 // cancel.
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       named_case{"a_folder", [] { std::filesystem::create_directory("named"); },
                                  texts::causes::not_regular_file},
                       named_case{"nothing", [] {}, texts::causes::not_found}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       folder_case{"from_the_menu_where_it_cannot_write", true, false, "documents",
                                   "documents"},
                       folder_case{"with_no_documents_folder", true, false, "", "started"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 // The player's folder is made when missing, and entered: the export that
 // follows writes its map there.

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
                                 1,
                                 write_error_in_use}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     scratch_dir dir;

@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Win32WindowReplace,
                          ::testing::Values(replace_answer{"no_by_return", false, VK_RETURN},
                                            replace_answer{"no_by_escape", false, VK_ESCAPE},
                                            replace_answer{"yes", true, VK_RETURN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::case_name);
 
 // The real chooser, answered by a second thread once it is up: its title
 // and filter are read, then a file name is typed into it as it stands (or it
@@ -754,7 +754,7 @@ INSTANTIATE_TEST_SUITE_P(
                      edit,
                      {},
                      false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

@@ -252,12 +252,10 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     for (const app::entry_change& change : changes) {
         out << app::change_line(change) << '\n';
     }
-    if (!stopped) {
-        out << app::texts::entries_would_change(changes.size()) << '\n';
-    }
     if (stopped) {
         return exit_status::malformed_map;
     }
+    out << app::texts::entries_would_change(changes.size()) << '\n';
     if (app::holds_surprises(preview)) {
         return exit_status::surprising_map;
     }

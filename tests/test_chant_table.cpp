@@ -80,7 +80,7 @@ class WriteEntry : public ::testing::Test {
     }
     void write(int t, std::uint16_t bin_id, std::uint16_t archive_index) {
         executable exe = executable::open("game.exe", executable::access::update);
-        exe.write_entry(team(t), {bin_id, archive_index});
+        exe.write_entries(team(t), {{bin_id, archive_index}});
         exe.close();
     }
 

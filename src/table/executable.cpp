@@ -35,10 +35,6 @@ std::optional<unlikely_table> executable::doubt_about(const chant_table& read) c
     return doubt;
 }
 
-void executable::write_entry(team_id team, const chant_entry& entry) {
-    write_entries(team, {entry});
-}
-
 void executable::write_entries(team_id first, const std::vector<chant_entry>& entries) {
     const auto start = static_cast<std::size_t>(first.value());
     if (!location_.holds_whole_table() || start + entries.size() > team_count) {

@@ -40,14 +40,11 @@ class executable {
     // does not.
     std::optional<unlikely_table> doubt_about(const chant_table& read) const;
 
-    // The entry of `team`, in one positioned write of its four bytes. Only
-    // for a file that holds its whole table (location().holds_whole_table()):
-    // any other throws std::logic_error before anything is written, so the
-    // file's size never changes.
-    void write_entry(team_id team, const chant_entry& entry);
-    // Entries of teams that follow one another from `first`, in one
-    // positioned write: what one write holds is in the file or, where it
-    // fails, none of it.
+    // The entries of teams that follow one another from `first`, four bytes
+    // each, in one positioned write. Only for a file that holds its whole
+    // table (location().holds_whole_table()), and only within the table:
+    // anything else throws std::logic_error before anything is written, so
+    // the file's size never changes.
     void write_entries(team_id first, const std::vector<chant_entry>& entries);
     // Waits until what was written is on the disk.
     void flush();

@@ -60,6 +60,20 @@ int descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
+struct stat status_of(std::intptr_t handle, const std::filesystem::path& path) {
+    struct stat info {};
+    if (::fstat(descriptor(handle), &info) != 0) {
+        fail(file_step::examine, path, errno);
+    }
+    return info;
+}
+
+void set_permissions(std::intptr_t handle, const std::filesystem::path& path, mode_t mode) {
+    if (::fchmod(descriptor(handle), mode & 07777) != 0) {
+        fail(file_step::write, path, errno);
+    }
+}
+
 // O_NONBLOCK: opening a FIFO must not wait for a writer or a reader. The
 // descriptor is kept only for a regular file, where the flag changes nothing
 // (reads and writes of a regular file never wait on it), so it stays set.
@@ -98,11 +112,7 @@ file::~file() {
 }
 
 std::uint64_t file::size() const {
-    struct stat info {};
-    if (::fstat(descriptor(handle_), &info) != 0) {
-        fail(file_step::examine, path_, errno);
-    }
-    return static_cast<std::uint64_t>(info.st_size);
+    return static_cast<std::uint64_t>(status_of(handle_, path_).st_size);
 }
 
 std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) const {
@@ -191,21 +201,12 @@ void copy_contents(const file& from, file& to) {
 }
 
 void copy_permissions(const file& from, file& to) {
-    struct stat info {};
-    if (::fstat(descriptor(from.handle_), &info) != 0) {
-        fail(file_step::examine, from.path(), errno);
-    }
-    if (::fchmod(descriptor(to.handle_), info.st_mode & 07777) != 0) {
-        fail(file_step::write, to.path(), errno);
-    }
+    set_permissions(to.handle_, to.path(), status_of(from.handle_, from.path()).st_mode);
 }
 
 void copy_attributes(const file& from, file& to) {
-    copy_permissions(from, to);
-    struct stat info {};
-    if (::fstat(descriptor(from.handle_), &info) != 0) {
-        fail(file_step::examine, from.path(), errno);
-    }
+    const struct stat info = status_of(from.handle_, from.path());
+    set_permissions(to.handle_, to.path(), info.st_mode);
     const timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(descriptor(to.handle_), times) != 0) {
         fail(file_step::write, to.path(), errno);

@@ -17,8 +17,8 @@ std::optional<io_failure> write_to_standard(bool error, const std::string& text)
         }
         if (put <= 0) {
             const int failed = put < 0 ? errno : ENOSPC;
-            return io_failure(file_step::write, error ? "stderr" : "stdout",
-                              cause_of(failed, error ? "stderr" : "stdout"), message_of(failed));
+            const std::filesystem::path name = error ? "stderr" : "stdout";
+            return io_failure(file_step::write, name, cause_of(failed, name), message_of(failed));
         }
         done += static_cast<std::size_t>(put);
     }

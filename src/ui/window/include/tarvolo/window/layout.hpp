@@ -57,13 +57,14 @@ constexpr int fitted_width(int natural_width, int x, scale at = {}) {
     return std::min(natural_width, widest_at(x, at));
 }
 
-// The top-left corner of a widget of this device size centred in the window.
-constexpr point centred(int width, int height, scale at = {}) {
-    return {(at.of(window_width) - width) / 2, (at.of(window_height) - height) / 2};
-}
-// The same in a window of this device width, grown beyond the design's.
+// The top-left corner of a widget of this device size centred in a window
+// of this device width (the design's, or one grown beyond it).
 constexpr point centred_in(int window, int width, int height, scale at = {}) {
     return {(window - width) / 2, (at.of(window_height) - height) / 2};
+}
+// The same in the design's window.
+constexpr point centred(int width, int height, scale at = {}) {
+    return centred_in(at.of(window_width), width, height, at);
 }
 
 }  // namespace tarvolo::ui::layout

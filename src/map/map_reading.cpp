@@ -110,6 +110,13 @@ bool is_blank(const csv_row& row) {
     return true;
 }
 
+map_text text_of(const map_source& map) {
+    if (map.is_standard_input()) {
+        return map_text::standard_input();
+    }
+    return map_text(system::file::open_existing(map.path(), system::file::access::read));
+}
+
 }  // namespace
 
 std::string_view without_blanks(std::string_view text) {
@@ -192,17 +199,6 @@ std::optional<map_columns> columns_named_by(const csv_row& header) {
     }
     return map_columns{*team, *bin_id, *label};
 }
-
-namespace {
-
-map_text text_of(const map_source& map) {
-    if (map.is_standard_input()) {
-        return map_text::standard_input();
-    }
-    return map_text(system::file::open_existing(map.path(), system::file::access::read));
-}
-
-}  // namespace
 
 map_reader::map_reader(const map_source& map) : text_(text_of(map)), reader_(text_) {
     try {

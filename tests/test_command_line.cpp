@@ -44,6 +44,17 @@ outcome run(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+// The expected text with "<untouched>" standing for where the tool kept
+// game.exe's untouched copy.
+std::string with_untouched(std::string text) {
+    const std::string marker = "<untouched>";
+    for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
+        text.replace(at, marker.size(),
+                     system::utf8(copy_of_game("game.exe", copy_kind::untouched)));
+    }
+    return text;
+}
+
 struct cli_case {
     const char* name;
     std::vector<std::string> args;
@@ -59,13 +70,14 @@ void PrintTo(const cli_case& c, std::ostream* os) {
 
 class CommandLine : public ::testing::TestWithParam<cli_case> {
   protected:
-    // The expected text with "<here>/" standing for the working directory.
+    // The expected text with "<here>/" standing for the working directory,
+    // and "<untouched>" for where the tool kept game.exe's untouched copy.
     std::string in_here(std::string text) const {
         const std::string marker = "<here>/";
         for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
             text.replace(at, marker.size(), system::utf8(dir_.path() / ""));
         }
-        return text;
+        return with_untouched(text);
     }
 
     scratch_dir dir_;
@@ -143,14 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
                  0,
-                 imported_text(1) + '\n',
+                 imported_text(1) + '\n' + texts::original_at + "<untouched>\n" +
+                     texts::way_back_in_command_line + '\n',
                  ""},
         cli_case{"import_with_backup",
                  {"import", "--backup", "game.exe", "edit.csv"},
+                 header + "1,2,0_sound.afs\r\n",
+                 0,
+                 imported_text(1) + '\n' + texts::backup_at + "<here>/game.bak\n" +
+                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n',
+                 ""},
+        cli_case{"import_with_backup_of_no_change",
+                 {"import", "--backup", "game.exe", "edit.csv"},
                  header,
                  0,
-                 imported_text(0) + '\n' + texts::backup_at + "<here>/game.bak\n" +
-                     texts::original_at + "<here>/game original.bak\n",
+                 imported_text(0) + '\n' + texts::copies_as_they_were + '\n',
                  ""},
         cli_case{
             "import_unreadable_map",
@@ -198,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,\r\n2,65536,\r\n",
                  3,
                  "",
-                 stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 0) + '\n'},
+                 stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 0) + '\n' +
+                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n'},
         cli_case{"import_empty_map",
                  {"import", "--force", "game.exe", "edit.csv"},
                  "",
@@ -277,8 +297,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "not the game",
                  0,
                  std::string(texts::executable_restored) + "\n<here>/game.exe\n" +
-                     texts::restored_from + "<here>/edit.csv\n",
+                     texts::restored_from + "<here>/edit.csv\n" + texts::copy_without_record +
+                     '\n' + texts::kept_before_restoring + "<untouched>\n",
                  ""},
+        cli_case{"restore_list_of_no_copies",
+                 {"restore", "--list", "game.exe"},
+                 "",
+                 0,
+                 texts::no_copies_of("<here>/game.exe") + '\n',
+                 ""},
+        cli_case{"restore_list_with_a_copy",
+                 {"restore", "--list", "game.exe", "edit.csv"},
+                 "",
+                 2,
+                 "",
+                 usage_error("restore --list necesita solo EXE, sin COPIA ni --force")},
         cli_case{"restore_without_executable",
                  {"restore"},
                  "",
@@ -580,7 +613,8 @@ const std::string bom = "\xEF\xBB\xBF";
 const std::string two_edits = "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n";
 const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;0_sound.afs\r\n";
 const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t0_sound.afs\r\n";
-const std::string two_changed = imported_text(2) + '\n';
+const std::string two_changed = imported_text(2) + '\n' + texts::original_at + "<untouched>\n" +
+                                texts::way_back_in_command_line + '\n';
 const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
 
 class MapVariants : public ::testing::TestWithParam<map_variant> {
@@ -594,7 +628,7 @@ TEST_P(MapVariants, ImportWhatTheMapSays) {
     write_file("edit.csv", v.bytes);
     const outcome result = run({"import", "game.exe", "edit.csv"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, v.out);
+    EXPECT_EQ(result.out, with_untouched(v.out));
     EXPECT_EQ(result.err, "");
     chant_table expected{};
     for (int t = 0; t < team_count; ++t) {
@@ -675,7 +709,7 @@ class SurprisingMaps : public ::testing::TestWithParam<surprise_case> {
     SurprisingMaps() {
         make_executable("game.exe");
         write_file("edit.csv", GetParam().map);
-        write_file("game.bak", "the original game");
+        make_older_backup("game.exe", "the original game");
     }
     scratch_dir dir_;
 };

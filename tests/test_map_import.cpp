@@ -80,7 +80,7 @@ TEST_P(ImportMap, AppliesRowsUntilTheFirstMalformedOne) {
         for (const auto& [team, entry] : c.changes) {
             changed += entry != sample_entry(team) ? 1 : 0;
         }
-        EXPECT_EQ(boxes[0], imported_box(changed));
+        EXPECT_EQ(boxes[0], imported_box(changed) + copies_lines("game.exe", false, changed > 0));
     }
     EXPECT_TRUE(diagnostics_.empty());
     expect_table(c.changes);
@@ -150,8 +150,10 @@ TEST_F(ImportMapBehaviour, NothingSelectedAsksForTheExecutableOnly) {
 
 // An entry written and then written back as it was has not changed.
 TEST_F(ImportMapBehaviour, EntryWrittenBackAsItWasIsNoChange) {
-    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n5,1005,0_text.afs\r\n6,78,x_text.afs\r\n"),
-              std::vector<std::string>{imported_box(1)});
+    const std::vector<std::string> told =
+        run_import(header + "5,77,x_text.afs\r\n5,1005,0_text.afs\r\n6,78,x_text.afs\r\n");
+    EXPECT_EQ(told,
+              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
     expect_table({{6, {78, 3}}});
 }
 
@@ -197,28 +199,46 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsByteForByte) {
 // that names an archive it is asked about, and gives archive 0.
 TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
     put_entry("game.exe", table_offset_of("game.exe"), 10, 4242, 7);
-    EXPECT_EQ(run_import(header + "10,9,\r\n11,9,\r\n"), std::vector<std::string>{imported_box(2)});
+    const std::vector<std::string> told = run_import(header + "10,9,\r\n11,9,\r\n");
+    EXPECT_EQ(told,
+              std::vector<std::string>{imported_box(2) + copies_lines("game.exe", false, true)});
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_NE(questions_[0].find(texts::findings::lines({3}, 1)), std::string::npos)
         << questions_[0];
     expect_table({{10, {9, 7}}, {11, {9, 0}}});
 }
 
-// The first import with a backup keeps the untouched game a second time,
-// which no later import replaces; the box names both copies.
+// The first import keeps the untouched game, which no later import
+// replaces; with the box ticked, each import also keeps the game as it
+// found it. The box names the copies and the way back to them.
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
-    const std::string told = imported_box(1) + "\n" + std::string(texts::backup_at) +
-                             system::utf8(dir_.path() / "game.bak");
-    EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
-              std::vector<std::string>{told + "\n" + texts::original_at +
-                                       system::utf8(dir_.path() / "game original.bak")});
+    const std::vector<std::string> told = run_import(header + "5,77,x_text.afs\r\n", true);
+    EXPECT_EQ(told,
+              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", true, true)});
+    EXPECT_EQ(copy_of_game("game.exe", copy_kind::last_backup), full("game.bak"));
+    EXPECT_EQ(copy_of_game("game.exe", copy_kind::untouched),
+              untouched_folder() / "game original.bak");
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
-    EXPECT_EQ(run_import(header + "6,78,x_text.afs\r\n", true), std::vector<std::string>{told});
+    const std::vector<std::string> told_again = run_import(header + "6,78,x_text.afs\r\n", true);
+    EXPECT_EQ(told_again,
+              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", true, false)});
     EXPECT_TRUE(read_file("game.bak") == after_first);
-    EXPECT_TRUE(read_file("game original.bak") == before);
+    EXPECT_TRUE(read_file(copy_of_game("game.exe", copy_kind::untouched)) == before);
     expect_table({{5, {77, 3}}, {6, {78, 3}}});
+}
+
+// An import that changes nothing copies nothing: the copies there are stay
+// as they were, and the box says so.
+TEST_F(ImportMapBehaviour, NothingChangedNothingCopied) {
+    make_older_backup("game.exe", "an older backup");
+    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
+    const auto when = std::filesystem::last_write_time(untouched);
+    EXPECT_EQ(run_import(header + "5,1005,0_text.afs\r\n", true),
+              std::vector<std::string>{imported_box(0) + '\n' + texts::copies_as_they_were});
+    EXPECT_EQ(read_file("game.bak"), "an older backup");
+    EXPECT_EQ(std::filesystem::last_write_time(untouched), when);
 }
 
 // A cancelled chooser ends the import before anything is done: an older
@@ -248,6 +268,8 @@ TEST_F(ImportMapBehaviour, UnreadableMapIsAReadError) {
 // A backup that fails is told as the backup's failure: the map is not at
 // fault.
 TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
+    make_older_backup("game.exe", "older");
+    std::filesystem::remove("game.bak");
     std::filesystem::create_directory("game.bak");
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n", true),
               std::vector<std::string>{backup_error_box + "\n" +
@@ -258,19 +280,17 @@ TEST_F(ImportMapBehaviour, FailedBackupWritesNothingToTheExecutable) {
 }
 
 // An executable named like its own backup, in the working directory: the
-// backup would be the executable itself, so the import stops before it
-// writes anything.
-TEST_F(ImportMapBehaviour, ExecutableThatIsItsOwnBackupIsLeftAlone) {
+// backup never goes over it, but takes another name.
+TEST_F(ImportMapBehaviour, ExecutableNamedLikeItsBackupIsNeverItsBackup) {
     std::filesystem::rename("game.exe", "game.bak");
     const std::string before = read_file("game.bak");
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     import_map("game.bak", true, dialogs);
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{backup_error_box + "\n" +
-                                                      failure(texts::steps::write, full("game.bak"),
-                                                              texts::causes::same_file)});
-    EXPECT_TRUE(read_file("game.bak") == before);
-    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+    const std::filesystem::path backup = copy_of_game("game.bak", copy_kind::last_backup);
+    EXPECT_EQ(backup.filename(), "game (" + dir_.path().filename().string() + ").bak");
+    EXPECT_TRUE(read_file(backup) == before);
+    EXPECT_EQ(entry_of("game.bak", 5), (chant_entry{77, 3}));
 }
 
 TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
@@ -283,8 +303,9 @@ TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
 
 TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {
     make_sized_file("game.exe", short_build_size);
-    EXPECT_EQ(run_import(header + "1,513,x_text.afs\r\n"),
-              std::vector<std::string>{imported_box(1)});
+    const std::vector<std::string> told = run_import(header + "1,513,x_text.afs\r\n");
+    EXPECT_EQ(told,
+              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
     EXPECT_EQ(bytes_at("game.exe", short_build_offset, 8),
               std::string("\0\0\0\0\x01\x02\x03\0", 8));
     EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
@@ -394,19 +415,19 @@ TEST_F(ImportQuestion, NoWritesNothingAndSaysNothingMore) {
 // copy, kept before, stays as it was.
 TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
     const std::string before = read_file("game.exe");
-    write_file("game.bak", "an older backup");
-    write_file("game original.bak", "the original game");
+    make_older_backup("game.exe", "an older backup");
+    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
+    write_file(untouched, "the original game");
     write_file("edit.csv", surprising);
     recording_dialogs dialogs("edit.csv");
     import_map("game.exe", true, dialogs);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].rfind("error: " + texts::import_stopped_at(4), 0), 0u);
-    const std::string backup_line =
-        '\n' + std::string(texts::backup_at) + system::utf8(dir_.path() / "game.bak");
-    EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - backup_line.size()), backup_line);
+    const std::string copies = copies_lines("game.exe", true, false);
+    EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - copies.size()), copies);
     EXPECT_TRUE(read_file("game.bak") == before);
-    EXPECT_EQ(read_file("game original.bak"), "the original game");
+    EXPECT_EQ(read_file(untouched), "the original game");
     expect_table({{6, {78, 0}}, {7, {79, 3}}});
 }
 
@@ -414,7 +435,9 @@ TEST_F(ImportQuestion, CleanMapAsksNothing) {
     recording_dialogs dialogs;
     create_map("game.exe", dialogs);
     write_file("edit.csv", read_file("game chants map.csv") + "5,77,x_text.afs\r\n");
-    EXPECT_EQ(run_import_of("edit.csv", false), std::vector<std::string>{imported_box(1)});
+    const std::vector<std::string> told = run_import_of("edit.csv", false);
+    EXPECT_EQ(told,
+              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
     EXPECT_TRUE(questions_.empty());
     expect_table({{5, {77, 3}}});
 }
@@ -480,7 +503,8 @@ TEST_F(ImportQuestion, ColumnsAreReadWhereTheHeaderNamesThem) {
               std::vector<std::string>{std::string(texts::findings::intro) + '\n' +
                                        texts::findings::columns_moved("2, 3 y 4") + '\n' +
                                        texts::findings::question});
-    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{imported_box(2)});
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{imported_box(2) + copies_lines("game.exe", false, true)});
     expect_table({{5, {77, 3}}, {6, {78, 2}}});
 }
 

@@ -67,6 +67,28 @@ outcome restored(result what, const char* exe, const char* backup) {
     return ended;
 }
 
+outcome imported_nothing_ticked() {
+    outcome ended = imported(0);
+    ended.backup_skipped = true;
+    return ended;
+}
+
+outcome restored_unrecorded() {
+    outcome ended =
+        restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
+    ended.unrecorded_copy = true;
+    ended.original = "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak";
+    return ended;
+}
+
+outcome restored_of_another_game() {
+    outcome ended =
+        restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
+    ended.what = result::restore_declined;
+    ended.other_game = "/mods/Tarvolo.exe";
+    return ended;
+}
+
 struct message_case {
     const char* name;
     outcome ended;
@@ -117,13 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"imported_with_backup", imported(221, "C:\\Juegos\\Tarvolo.bak"),
                      kind::information,
                      "Mapa importado\nCambiaron 221 entradas\nCopia de seguridad: "
-                     "C:\\Juegos\\Tarvolo.bak"},
+                     "C:\\Juegos\\Tarvolo.bak\nPara volver a una copia: \u00abRestaurar el "
+                     "juego\u2026\u00bb."},
         message_case{"imported_with_the_first_backup",
                      imported(3, "C:\\Juegos\\Tarvolo.bak", "C:\\Juegos\\Tarvolo original.bak"),
                      kind::information,
                      "Mapa importado\nCambiaron 3 entradas\nCopia de seguridad: "
                      "C:\\Juegos\\Tarvolo.bak\nCopia del original, que no se reemplaza nunca: "
-                     "C:\\Juegos\\Tarvolo original.bak"},
+                     "C:\\Juegos\\Tarvolo original.bak\nPara volver a una copia: "
+                     "\u00abRestaurar el juego\u2026\u00bb."},
+        message_case{"imported_nothing_with_the_box_ticked", imported_nothing_ticked(),
+                     kind::information,
+                     "Mapa importado\nNo cambi\u00f3 ninguna entrada\nNo se hizo ninguna "
+                     "copia: las copias siguen como estaban."},
         message_case{"created_unlike_the_game", created_unlike_the_game(std::nullopt),
                      kind::information,
                      "Mapa generado\n/home/ana/other chants map.csv\nother.exe no parece el "
@@ -148,6 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
             "\u00ab/home/ana/Tarvolo.bak\u00bb tiene 100 bytes y "
             "\u00ab/juegos/Tarvolo.exe\u00bb tiene 22793412: no parece una copia de ese "
             "ejecutable."},
+        message_case{"restored_from_a_copy_of_no_game", restored_unrecorded(), kind::information,
+                     "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
+                     "/home/ana/Tarvolo.bak\nLa copia no dice de qu\u00e9 juego es (la hizo una "
+                     "versi\u00f3n anterior de la herramienta): solo se ha comparado su "
+                     "tama\u00f1o.\nAntes se guard\u00f3 el juego sin cambios en: "
+                     "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"},
+        message_case{"restore_of_another_games_copy", restored_of_another_game(), kind::error,
+                     "\u00ab/home/ana/Tarvolo.bak\u00bb es una copia de "
+                     "\u00ab/mods/Tarvolo.exe\u00bb, no de \u00ab/juegos/Tarvolo.exe\u00bb."},
+        message_case{"restore_while_another_writes",
+                     failed(result::restore_failed, file_step::open, "/juegos/Tarvolo.exe",
+                            failure_cause::locked, operation::restore),
+                     kind::error,
+                     "Error al restaurar el ejecutable\nno se pudo abrir \"/juegos/Tarvolo.exe\": "
+                     "otra importaci\u00f3n o restauraci\u00f3n lo est\u00e1 escribiendo (espere "
+                     "a que termine e int\u00e9ntelo de nuevo)"},
+        message_case{"restore_of_no_copies",
+                     ended_as(result::no_copies, operation::restore, "/juegos/Tarvolo.exe"),
+                     kind::information,
+                     "No hay ninguna copia de \"/juegos/Tarvolo.exe\": la herramienta guarda una "
+                     "antes de escribir en el juego por primera vez."},
         message_case{
             "restore_of_the_executable_itself",
             restored(result::is_the_executable, "/juegos/Tarvolo.exe", "/juegos/Tarvolo.exe"),
@@ -247,12 +296,6 @@ INSTANTIATE_TEST_SUITE_P(
                             failure_cause::not_regular_file),
                      kind::error,
                      "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
-        message_case{
-            "backup_is_the_executable",
-            ended_as(result::is_the_executable, operation::import_map, "/juegos/Tarvolo.exe"),
-            kind::error,
-            "Error al hacer la copia de seguridad\nno se pudo escribir \"" +
-                testing::full("Tarvolo.bak") + "\": es el propio ejecutable"},
         message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
                      "Error al escribir en Tarvolo.exe\n"
                      "el archivo es demasiado corto para contener la tabla de canticos"},
@@ -303,13 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
             kind::error,
             "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID \"221\" "
             "est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta fila no se "
-            "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak"},
+            "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara volver a una "
+            "copia: \u00abRestaurar el juego\u2026\u00bb."},
         message_case{"write_failed_after_a_backup",
                      with_backup(failed(result::executable_write_failed, file_step::write,
                                         "Tarvolo.exe", failure_cause::disk_full)),
                      kind::error,
                      write_error + "no se pudo escribir \"Tarvolo.exe\": el disco est\u00e1 "
-                                   "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak"},
+                                   "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara "
+                                   "volver a una copia: \u00abRestaurar el juego\u2026\u00bb."},
         message_case{"import_declined", ended_as(result::import_declined), kind::none, ""},
         message_case{"stopped_empty", stopped(malformed_data(1, problem::empty_map), 0, 0),
                      kind::error,
@@ -410,6 +455,37 @@ TEST(WriteAdvice, NamesAButtonOnlyInAWindow) {
     EXPECT_EQ(message_for(missing, audience::command_line).text,
               "Error al escribir en Tarvolo.exe\ncompruebe el nombre del ejecutable\nno se pudo "
               "abrir \"juego.exe\": el archivo o la carpeta no existe");
+}
+
+// The way back, as each reader takes it: the window's control, the command
+// line's order.
+TEST(WayBack, IsTheWindowsControlOrTheCommandLinesOrder) {
+    const outcome ended = imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/j original.bak");
+    const std::string window = message_for(ended, audience::window).text;
+    const std::string command_line = message_for(ended, audience::command_line).text;
+    EXPECT_EQ(window.substr(window.rfind('\n') + 1),
+              "Para volver a una copia: \u00abRestaurar el juego\u2026\u00bb.");
+    EXPECT_EQ(command_line.substr(command_line.rfind('\n') + 1),
+              "Para volver a una copia: tarvolo-chants restore EXE [COPIA] (restore --list EXE "
+              "las muestra).");
+}
+
+// A copy's record, for the player who opens it; the choices and the
+// question of the window's way back.
+TEST(WayBack, CopiesAreOfferedByKindAndDate) {
+    EXPECT_EQ(texts::copy_record_heading("/juegos/Tarvolo.exe", true, "16/12/2026 14:09"),
+              "Juego sin cambios de \"/juegos/Tarvolo.exe\", hecha por Tarvolo Chants Tool el "
+              "16/12/2026 14:09. Para devolverla al juego: \u00abRestaurar el juego\u2026\u00bb.");
+    EXPECT_EQ(texts::last_backup_item("16/12/2026 14:09"),
+              "\u00daltima copia de seguridad, del 16/12/2026 14:09");
+    EXPECT_EQ(texts::untouched_item("1/1/2027 08:00"), "Juego sin cambios, del 1/1/2027 08:00");
+    EXPECT_EQ(texts::unrecorded_item("Tarvolo.bak"), "Tarvolo.bak (de una versi\u00f3n anterior)");
+    EXPECT_EQ(restore_question("/juegos/Tarvolo.exe",
+                               game_copy{"/c/Tarvolo.bak", copy_kind::last_backup, std::nullopt}),
+              "\u00bfPoner en \"/juegos/Tarvolo.exe\" la copia \"/c/Tarvolo.bak\" (hecha por una "
+              "versi\u00f3n anterior, sin registro de su juego)? El juego volver\u00e1 a estar "
+              "como estaba entonces.");
+    EXPECT_EQ(texts::restore_button, std::string("Restaurar el juego\u2026"));
 }
 
 TEST(Question, NamesTheFirstFiveLinesAndCountsTheRest) {

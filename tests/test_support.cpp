@@ -1,5 +1,6 @@
 #include "test_support.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -36,12 +37,63 @@ scratch_dir::scratch_dir() : previous_(std::filesystem::current_path()) {
         }
     }
     std::filesystem::current_path(dir_);
+#ifndef _WIN32
+    const char* home = std::getenv("HOME");
+    had_home_ = home != nullptr;
+    previous_home_ = home ? home : "";
+    setenv("HOME", dir_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");  // the documents folder is the home's own
+#endif
 }
 
 scratch_dir::~scratch_dir() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(dir_, ignored);
+#ifndef _WIN32
+    if (had_home_) {
+        setenv("HOME", previous_home_.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+#endif
+}
+
+std::string copies_lines(const std::filesystem::path& exe, bool backup, bool first, bool window) {
+    std::string lines;
+    if (backup) {
+        lines += '\n' + std::string(texts::backup_at) +
+                 system::utf8(copy_of_game(exe, copy_kind::last_backup));
+    }
+    if (first) {
+        lines += '\n' + std::string(texts::original_at) +
+                 system::utf8(copy_of_game(exe, copy_kind::untouched));
+    }
+    if (backup || first) {
+        lines += '\n' +
+                 std::string(window ? texts::way_back_in_window : texts::way_back_in_command_line);
+    }
+    return lines;
+}
+
+void make_older_backup(const std::filesystem::path& exe, const std::string& bytes) {
+    const kept_copies made =
+        keep_copies(system::file::open_existing(exe, system::file::access::read), true,
+                    copy_places::for_this_run());
+    write_file(made.backup, bytes);
+}
+
+std::filesystem::path untouched_folder() {
+    return copy_places::for_this_run().untouched;
+}
+
+std::filesystem::path copy_of_game(const std::filesystem::path& exe, copy_kind kind) {
+    for (const game_copy& found : copies_of(exe, copy_places::for_this_run())) {
+        if (found.record && found.kind == kind) {
+            return found.file;
+        }
+    }
+    return {};
 }
 
 void write_file(const std::filesystem::path& file, const std::string& bytes) {

@@ -4,9 +4,11 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/texts.hpp"
@@ -63,16 +65,12 @@ inline std::string full(const std::filesystem::path& name) {
 }
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 inline const std::string backup_error_box = std::string("error: ") + texts::backup_failed;
-// The lines an import's box adds after a backup in the working directory:
-// where the backup is, and, after the first one there, where the untouched
-// game's copy is.
-inline std::string backup_lines(const std::string& stem, bool first = true) {
-    std::string lines = '\n' + std::string(texts::backup_at) + full(stem + ".bak");
-    if (first) {
-        lines += '\n' + std::string(texts::original_at) + full(stem + " original.bak");
-    }
-    return lines;
-}
+// The lines an import's box adds for the copies it made of the game at
+// `exe`: its last backup (`backup`), its untouched copy where this import
+// was the first to write the game (`first`), then the way back to them, as
+// a window (or the command-line tool) says it.
+std::string copies_lines(const std::filesystem::path& exe, bool backup, bool first,
+                         bool window = true);
 // "Mapa importado" and its line of changed entries, as the box shows them.
 inline std::string imported_box(std::size_t changed) {
     return "info: " + imported_text(changed);
@@ -98,7 +96,9 @@ inline std::string on_stderr(const std::string& lines) {
     return told;
 }
 
-// A fresh directory that is the working directory for the test's lifetime.
+// A fresh directory that is the working directory for the test's lifetime,
+// and on POSIX the player's home too: the copies the tool keeps in the
+// player's documents folder land in it (`Documents/Tarvolo Chants Tool`).
 class scratch_dir {
   public:
     scratch_dir();
@@ -111,7 +111,20 @@ class scratch_dir {
   private:
     std::filesystem::path previous_;
     std::filesystem::path dir_;
+    std::string previous_home_;
+    bool had_home_ = false;
 };
+
+// A last backup of the game at `exe`, holding `bytes`, as an earlier import
+// with the box ticked left it (its untouched copy is kept with it).
+void make_older_backup(const std::filesystem::path& exe, const std::string& bytes);
+
+// Where the tool keeps the untouched copies of games for this run: the
+// player's documents folder's "Tarvolo Chants Tool".
+std::filesystem::path untouched_folder();
+// The copy of the game at `exe` of the kind asked, as the tool finds it;
+// empty where it kept none.
+std::filesystem::path copy_of_game(const std::filesystem::path& exe, copy_kind kind);
 
 void write_file(const std::filesystem::path& file, const std::string& bytes);
 std::string read_file(const std::filesystem::path& file);
@@ -155,6 +168,16 @@ class recording_dialogs : public user_dialogs {
         return answer;
     }
     void show_diagnostic(const std::string& text) override { diagnostics.push_back(text); }
+    // Answers from `choices`, each once, then the first item.
+    std::optional<std::size_t> choose_one(const std::vector<std::string>& items) override {
+        menus.push_back(items);
+        if (choices.empty()) {
+            return items.empty() ? std::nullopt : std::optional<std::size_t>(0);
+        }
+        const std::optional<std::size_t> choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
     std::filesystem::path choose_file(const open_file_request& request) override {
         requests.push_back(request);
         std::filesystem::path answer = answers.empty() ? std::filesystem::path() : answers.front();
@@ -170,6 +193,8 @@ class recording_dialogs : public user_dialogs {
     std::vector<std::string> questions;
     std::vector<std::string> diagnostics;
     std::vector<open_file_request> requests;
+    std::deque<std::optional<std::size_t>> choices;
+    std::vector<std::vector<std::string>> menus;
 };
 
 // A front-end's own dialogs, whose boxes are real, with the chooser answered

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "tarvolo/app/backup.hpp"
+#include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -76,21 +76,6 @@ checked_import check(const std::filesystem::path& exe, const map::map_source& ma
     }
 }
 
-// The backup's copies, by their full paths, in the outcome; false when the
-// backup would be the executable itself.
-bool back_up(const table::executable& exe, outcome& ended) {
-    const std::optional<backup_copies> made = make_backup(exe.file());
-    if (!made) {
-        ended.what = result::is_the_executable;
-        return false;
-    }
-    ended.backup = system::full_path(made->backup);
-    if (!made->original.empty()) {
-        ended.original = system::full_path(made->original);
-    }
-    return true;
-}
-
 // The plan's changes in the order of the map's rows: where writing fails
 // part-way, the rows above stay written, as the map reads.
 std::vector<entry_change> in_row_order(const import_plan& plan) {
@@ -127,29 +112,30 @@ std::size_t write_changes(table::executable& exe, const import_plan& plan) {
     return changes.size();
 }
 
-// Backup, entries, flush, into `ended`. The executable is opened for update
-// only where something changes, and before the backup, so that a game that
-// holds it ends the import before an older backup is replaced.
+// Copies, entries, flush, into `ended`. Nothing is copied where nothing
+// changes. The executable is opened for update, held against another
+// writer, before the copies, so that a game that holds it ends the import
+// before an older backup is replaced.
 void write_plan(const std::filesystem::path& path, bool backup, const import_plan& plan,
-                outcome& ended, file_role& at) {
-    const bool changes = !plan.changes().empty();
+                const copy_places& places, outcome& ended, file_role& at) {
+    if (plan.changes().empty()) {
+        ended.backup_skipped = backup;
+        return;
+    }
     at = file_role::executable;
-    table::executable exe = table::executable::open(
-        path, changes ? table::executable::access::update : table::executable::access::read);
-    if (changes && !exe.location().holds_whole_table()) {
+    table::executable exe = table::executable::open(path, table::executable::access::update);
+    if (!exe.location().holds_whole_table()) {
         ended.what = result::table_missing;  // cut short since the check
         ended.stop.reset();
         return;
     }
     at = file_role::backup;
-    if (backup && !back_up(exe, ended)) {
-        return;
-    }
+    const kept_copies kept = keep_copies(exe.file(), backup, places);
+    ended.backup = kept.backup;
+    ended.original = kept.untouched;
     at = file_role::executable;
-    if (changes) {
-        ended.entries_changed = write_changes(exe, plan);
-        exe.flush();
-    }
+    ended.entries_changed = write_changes(exe, plan);
+    exe.flush();
     exe.close();
 }
 
@@ -174,7 +160,7 @@ bool holds_surprises(const checked_import& checked) {
 }
 
 outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
-                        const import_consent& go_ahead) {
+                        const import_consent& go_ahead, const copy_places& places) {
     outcome ended{operation::import_map, result::map_imported, exe};
     file_role at = file_role::map;
     try {
@@ -186,7 +172,7 @@ outcome import_map_file(const std::filesystem::path& exe, bool backup, const map
             return {operation::import_map, result::import_declined, exe};
         }
         ended = checked.ended;
-        write_plan(exe, backup, checked.plan, ended, at);
+        write_plan(exe, backup, checked.plan, places, ended, at);
     } catch (const system::io_failure& e) {
         ended.fail(at, e);
     }

@@ -1,6 +1,6 @@
 #include "tarvolo/app/messages.hpp"
 
-#include "tarvolo/app/backup.hpp"
+#include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/map/map_format.hpp"
@@ -75,6 +75,10 @@ std::string cause_text(const system::io_failure& failure, file_role role) {
             return texts::causes::not_regular_file;
         case failure_cause::reader_gone:
             return texts::causes::reader_gone;
+        case failure_cause::locked:
+            return texts::causes::locked;
+        case failure_cause::already_exists:
+            return texts::causes::already_exists;
         case failure_cause::other:
             break;
     }
@@ -138,7 +142,12 @@ std::string stopped_text(const import_stop& stop) {
 }
 
 std::string imported_text(const outcome& ended) {
-    return std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+    std::string text =
+        std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+    if (ended.backup_skipped) {
+        text += '\n' + std::string(texts::copies_as_they_were);
+    }
+    return text;
 }
 
 std::string known_labels() {
@@ -178,23 +187,33 @@ std::string created_text(const outcome& ended) {
 }
 
 std::string restored_text(const outcome& ended) {
-    return std::string(texts::executable_restored) + '\n' + system::utf8(ended.written) + '\n' +
-           texts::restored_from + system::utf8(ended.backup);
+    std::string text = std::string(texts::executable_restored) + '\n' +
+                       system::utf8(ended.written) + '\n' + texts::restored_from +
+                       system::utf8(ended.backup);
+    if (ended.unrecorded_copy) {
+        text += '\n' + std::string(texts::copy_without_record);
+    }
+    return text;
 }
 
-// The backup is the file written in an import, the one read in a restore;
-// the map, the one an export would write.
+std::string restore_declined_text(const outcome& ended) {
+    if (!ended.other_game.empty()) {
+        return texts::copy_of_another_game(system::utf8(ended.backup),
+                                           system::utf8(ended.other_game),
+                                           system::utf8(ended.written));
+    }
+    return texts::backup_size_differs(system::utf8(ended.backup), ended.sizes->backup,
+                                      system::utf8(ended.written), ended.sizes->executable);
+}
+
+// The copy read in a restore; the map, the one an export would write.
 std::string same_file_text(const outcome& ended) {
     if (ended.done == operation::export_map) {
         return std::string(texts::map_creation_failed) + '\n' +
                could_not_line(texts::steps::write, ended.written, texts::causes::same_file);
     }
-    const bool restore = ended.done == operation::restore;
-    const std::filesystem::path backup =
-        restore ? ended.backup : system::full_path(backup_file_name(ended.executable));
-    return std::string(restore ? texts::restore_failed : texts::backup_failed) + '\n' +
-           could_not_line(restore ? texts::steps::read : texts::steps::write, backup,
-                          texts::causes::same_file);
+    return std::string(texts::restore_failed) + '\n' +
+           could_not_line(texts::steps::read, ended.backup, texts::causes::same_file);
 }
 
 std::string table_missing_text(const outcome& ended) {
@@ -221,6 +240,8 @@ message box_for(const outcome& ended, audience reader) {
             return {kind::none, ""};
         case result::no_executable_selected:
             return {kind::information, texts::select_executable_first};
+        case result::no_copies:
+            return {kind::information, texts::no_copies_of(system::utf8(ended.executable))};
         case result::map_creation_failed:
             return {kind::error, texts::map_creation_failed};
         case result::map_reading_failed:
@@ -235,9 +256,7 @@ message box_for(const outcome& ended, audience reader) {
         case result::restore_failed:
             return {kind::error, texts::restore_failed};
         case result::restore_declined:
-            return {kind::error, texts::backup_size_differs(
-                                     system::utf8(ended.backup), ended.sizes->backup,
-                                     system::utf8(ended.written), ended.sizes->executable)};
+            return {kind::error, restore_declined_text(ended)};
         case result::table_missing:
             return {kind::error, table_missing_text(ended)};
         case result::import_stopped:
@@ -272,7 +291,15 @@ message message_for(const outcome& ended, audience reader) {
         told.text += '\n' + std::string(texts::backup_at) + system::utf8(ended.backup);
     }
     if (!ended.original.empty()) {
-        told.text += '\n' + std::string(texts::original_at) + system::utf8(ended.original);
+        told.text += '\n' +
+                     std::string(ended.done == operation::restore ? texts::kept_before_restoring
+                                                                  : texts::original_at) +
+                     system::utf8(ended.original);
+    }
+    if (ended.done == operation::import_map && (!ended.backup.empty() || !ended.original.empty())) {
+        told.text +=
+            '\n' + std::string(reader == audience::window ? texts::way_back_in_window
+                                                          : texts::way_back_in_command_line);
     }
     return told;
 }
@@ -315,6 +342,12 @@ std::string edits_line(const map_edits& edits, const std::filesystem::path& exe)
 
 std::string replace_question(const map_edits& edits, const std::filesystem::path& exe) {
     return edits_line(edits, exe) + ' ' + texts::replace_map(system::utf8(exe.filename()));
+}
+
+std::string restore_question(const std::filesystem::path& exe, const game_copy& copy) {
+    return texts::restore_question(system::utf8(system::full_path(exe)), system::utf8(copy.file),
+                                   copy.record ? texts::made_on(texts::date_text(copy.record->made))
+                                               : texts::made_by_an_earlier_version);
 }
 
 std::string question_for(const checked_import& checked) {

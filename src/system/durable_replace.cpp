@@ -1,5 +1,9 @@
 #include "tarvolo/system/durable_replace.hpp"
 
+#include <algorithm>
+
+#include "tarvolo/system/paths.hpp"
+
 namespace tarvolo::system {
 
 namespace {
@@ -55,26 +59,62 @@ bool create_durably(const std::filesystem::path& target, const std::function<voi
     return write_durably(target, fill, attributes_of, when_present::keep);
 }
 
+bool write_new_file(const std::filesystem::path& target, const std::string& contents) {
+    // A name of this run's own: another writer making the same file at
+    // once never touches it.
+    std::filesystem::path partial = target;
+    partial += "." + std::to_string(process_id()) + ".tmp";
+    try {
+        remove_file(partial);
+        file made = file::create_new(partial);
+        made.write_at(0, contents.data(), contents.size());
+        made.sync();
+        made.close();
+        const bool placed = place_new_file(partial, target);
+        if (!placed) {
+            remove_file(partial);
+        }
+        sync_folder(target.parent_path());
+        return placed;
+    } catch (const io_failure&) {
+        try {
+            remove_file(partial);
+        } catch (const io_failure&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+}
+
+std::string read_small_file(const std::filesystem::path& source, std::size_t most) {
+    const file read = file::open_existing(source, file::access::read);
+    std::string contents(
+        static_cast<std::size_t>(std::min<std::uint64_t>(read.size_when_opened(), most)), '\0');
+    contents.resize(read.read_at(0, contents.data(), contents.size()));
+    return contents;
+}
+
 copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
-                      const std::function<bool(std::uint64_t, std::uint64_t)>& agree) {
+                      const copy_back_checks& checks) {
+    const std::filesystem::path game = real_path(target);
     const file copy = file::open_existing(source, file::access::read);
-    file old = file::open_existing(target, file::access::read);
-    if (same_file(target, source)) {
+    file old = file::open_exclusive(game, file::access::read, checks.wait);
+    if (same_file(game, source)) {
         return copied_back::same_file;
     }
-    if (!agree(copy.size_when_opened(), old.size_when_opened())) {
+    if (!checks.agree(copy.size_when_opened(), old.size_when_opened())) {
         return copied_back::declined;
     }
+    checks.before(old);
     replace_durably(
-        target,
+        game,
         [&](file& restored) {
             copy_contents(copy, restored);
             copy_attributes(copy, restored);
             copy_permissions(old, restored);
-            // Windows replaces no file that is open.
-            old.close();
+            let_go_before_replace(old);
         },
-        target);
+        game);
     return copied_back::done;
 }
 

@@ -1,6 +1,7 @@
 // The file layer on POSIX systems: file descriptors, pread and pwrite,
 // fsync, and copy_file_range where Linux has it.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "platform.hpp"
@@ -37,6 +39,10 @@ failure_cause cause_of(int error, const std::filesystem::path&) {
             return failure_cause::not_regular_file;
         case EPIPE:
             return failure_cause::reader_gone;
+        case EWOULDBLOCK:
+            return failure_cause::locked;
+        case EEXIST:
+            return failure_cause::already_exists;
         default:
             return failure_cause::other;
     }
@@ -95,10 +101,46 @@ file::opened open_regular(const std::filesystem::path& path, int flags, mode_t m
     return {fd, static_cast<std::uint64_t>(info.st_size)};
 }
 
+// Whether the name still leads to the open file: a restore may have put
+// another file in its place while this one waited for its lock.
+bool still_named(int fd, const std::filesystem::path& path) {
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fd, &open) != 0) {
+        fail(file_step::examine, path, errno);
+    }
+    if (::stat(path.c_str(), &named) != 0) {
+        fail(file_step::open, path, errno);
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 file file::open_existing(const std::filesystem::path& path, access mode) {
     return file(open_regular(path, mode == access::read ? O_RDONLY : O_RDWR), path);
+}
+
+file file::open_exclusive(const std::filesystem::path& path, access mode,
+                          std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        file opened = open_existing(path, mode);
+        const int fd = descriptor(opened.handle_);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (still_named(fd, path)) {
+                return opened;
+            }
+            continue;  // the lock is on a file that no longer bears the name
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            fail(file_step::open, path, errno);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            fail(file_step::open, path, EWOULDBLOCK);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 file file::create_new(const std::filesystem::path& path) {
@@ -201,7 +243,14 @@ void copy_contents(const file& from, file& to) {
 }
 
 void copy_permissions(const file& from, file& to) {
-    set_permissions(to.handle_, to.path(), status_of(from.handle_, from.path()).st_mode);
+    const struct stat info = status_of(from.handle_, from.path());
+    // The owner first: giving a file away may clear its set-id bits, which
+    // the mode then puts back.
+    if (::fchown(descriptor(to.handle_), info.st_uid, info.st_gid) != 0 &&
+        (errno != EPERM || ::geteuid() == 0)) {
+        fail(file_step::write, to.path(), errno);
+    }
+    set_permissions(to.handle_, to.path(), info.st_mode);
 }
 
 void copy_attributes(const file& from, file& to) {
@@ -211,6 +260,10 @@ void copy_attributes(const file& from, file& to) {
     if (::futimens(descriptor(to.handle_), times) != 0) {
         fail(file_step::write, to.path(), errno);
     }
+}
+
+void let_go_before_replace(file&) {
+    // POSIX replaces an open file; its lock lasts until the replace is done.
 }
 
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -267,6 +320,10 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+unsigned long process_id() {
+    return static_cast<unsigned long>(::getpid());
 }
 
 void sync_folder(const std::filesystem::path& folder) {

@@ -65,6 +65,9 @@ failure_cause cause_of(int code, const std::filesystem::path& path) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return failure_cause::disk_full;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return failure_cause::already_exists;
         default:
             return failure_cause::other;
     }
@@ -103,9 +106,10 @@ HANDLE handle_of(std::intptr_t handle) {
 }
 
 // Devices, pipes and consoles are refused: only a file on a disk is used.
-file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD disposition) {
-    HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD disposition,
+                          DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE) {
+    HANDLE handle = CreateFileW(path.c_str(), access, sharing, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         fail_last_error(file_step::open, path);
     }
@@ -130,11 +134,44 @@ OVERLAPPED at(std::uint64_t pos) {
     return where;
 }
 
+DWORD rights_for(file::access mode) {
+    return mode == file::access::read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+}
+
+// Whether the file that refused to be shared is held by a writer: one that
+// lets others read only what it does not write refuses a reader who shares
+// nothing but reading, while a program that only reads it (a running game)
+// does not.
+bool held_by_a_writer(const std::filesystem::path& path) {
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
 file file::open_existing(const std::filesystem::path& path, access mode) {
-    const DWORD rights = mode == access::read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    return file(open_regular(path, rights, OPEN_EXISTING), path);
+    return file(open_regular(path, rights_for(mode), OPEN_EXISTING), path);
+}
+
+file file::open_exclusive(const std::filesystem::path& path, access mode,
+                          std::chrono::milliseconds wait) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
+    for (;;) {
+        try {
+            return file(open_regular(path, rights_for(mode), OPEN_EXISTING, FILE_SHARE_READ), path);
+        } catch (const io_failure& failed) {
+            if (failed.cause() != failure_cause::in_use || GetTickCount64() >= deadline ||
+                !held_by_a_writer(path)) {
+                throw;
+            }
+        }
+        Sleep(10);
+    }
 }
 
 file file::create_new(const std::filesystem::path& path) {
@@ -235,28 +272,48 @@ void copy_permissions(const file&, file&) {
 
 namespace {
 
-// `to` takes the read-only, hidden and archive flags of `attributes_of`.
-void take_attributes(const std::filesystem::path& to, const std::filesystem::path& attributes_of) {
+// The flags a file keeps where it is put back: read-only, hidden, system and
+// archive.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+// The kept flags of `attributes_of`, read before anything replaces it; none
+// where none is named, or where it does not exist (yet).
+DWORD attributes_to_keep(const std::filesystem::path& attributes_of) {
     if (attributes_of.empty()) {
-        return;
+        return INVALID_FILE_ATTRIBUTES;
     }
     const DWORD attributes = GetFileAttributesW(attributes_of.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        fail_last_error(file_step::examine, attributes_of);
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        fail(file_step::examine, attributes_of, static_cast<int>(error));
     }
-    constexpr DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
-    if (!SetFileAttributesW(to.c_str(),
-                            (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL)) {
+    return attributes & kept_attributes;
+}
+
+void take_attributes(const std::filesystem::path& to, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if (!SetFileAttributesW(to.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL)) {
         fail_last_error(file_step::write, to);
     }
 }
 
 }  // namespace
 
+void let_go_before_replace(file& going) {
+    going.close();
+}
+
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   const std::filesystem::path& attributes_of) {
-    // A read-only file in the way is the tool's own older copy: its flag
-    // goes first, or Windows refuses to replace it.
+    const DWORD attributes = attributes_to_keep(attributes_of);
+    // A read-only file in the way (the game, or the tool's own older copy)
+    // loses its flag first, or Windows refuses to replace it.
     const DWORD old_attributes = GetFileAttributesW(to.c_str());
     if (old_attributes != INVALID_FILE_ATTRIBUTES && (old_attributes & FILE_ATTRIBUTE_READONLY)) {
         SetFileAttributesW(to.c_str(), old_attributes & ~FILE_ATTRIBUTE_READONLY);
@@ -264,14 +321,18 @@ void replace_file(const std::filesystem::path& from, const std::filesystem::path
     if (!MoveFileExW(from.c_str(), to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
+        if (old_attributes != INVALID_FILE_ATTRIBUTES) {
+            SetFileAttributesW(to.c_str(), old_attributes);
+        }
         fail(file_step::replace, to,
              error == ERROR_ACCESS_DENIED && held_open(to) ? ERROR_SHARING_VIOLATION : error);
     }
-    take_attributes(to, attributes_of);
+    take_attributes(to, attributes);
 }
 
 bool place_new_file(const std::filesystem::path& from, const std::filesystem::path& to,
                     const std::filesystem::path& attributes_of) {
+    const DWORD attributes = attributes_to_keep(attributes_of);
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
@@ -279,7 +340,7 @@ bool place_new_file(const std::filesystem::path& from, const std::filesystem::pa
         }
         fail(file_step::replace, to, error);
     }
-    take_attributes(to, attributes_of);
+    take_attributes(to, attributes);
     return true;
 }
 
@@ -321,6 +382,10 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+unsigned long process_id() {
+    return GetCurrentProcessId();
 }
 
 void sync_folder(const std::filesystem::path&) {

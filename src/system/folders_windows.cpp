@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <string>
 
 #include "platform.hpp"
@@ -43,6 +46,42 @@ void enter_folder(const std::filesystem::path& folder) {
     if (!SetCurrentDirectoryW(folder.c_str())) {
         fail(file_step::open, folder, static_cast<int>(GetLastError()));
     }
+}
+
+std::filesystem::path documents_folder() {
+    PWSTR documents = nullptr;
+    std::filesystem::path folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
+        folder = documents;
+    }
+    CoTaskMemFree(documents);
+    return folder;
+}
+
+std::vector<std::filesystem::path> names_in(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileW(
+        (folder.empty() ? std::filesystem::path(L"*") : folder / L"*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return names;
+        }
+        fail(file_step::open, folder, static_cast<int>(error));
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.emplace_back(name);
+        }
+    } while (FindNextFileW(listing, &found));
+    const DWORD error = GetLastError();
+    FindClose(listing);
+    if (error != ERROR_NO_MORE_FILES) {
+        fail(file_step::read, folder, static_cast<int>(error));
+    }
+    return names;
 }
 
 }  // namespace tarvolo::system

@@ -8,9 +8,11 @@ executable::executable(system::file file)
     : file_(std::move(file)), location_(table_location::for_size(file_.size_when_opened())) {}
 
 executable executable::open(const std::filesystem::path& path, access mode) {
-    return executable(system::file::open_existing(path, mode == access::read
-                                                            ? system::file::access::read
-                                                            : system::file::access::read_write));
+    if (mode == access::read) {
+        return executable(system::file::open_existing(path, system::file::access::read));
+    }
+    return executable(system::file::open_exclusive(path, system::file::access::read_write,
+                                                   wait_for_another_writer));
 }
 
 chant_table executable::read_table_at(std::uint64_t offset) const {

@@ -273,8 +273,12 @@ def random_map(rng):
 EXE = "Tarvolo \u00f1.exe"
 MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
-ORIGINAL = "Tarvolo \u00f1 original.bak"
+ORIGINAL = "Tarvolo \u00f1 original.bak"   # in the player's folder
 RUNNER = []
+# Where the tool keeps untouched copies: Documents/Tarvolo Chants Tool in the
+# home, which is the test's own natively; under Wine the session's home,
+# which the prefix's Documents leads to.
+PLAYER_FOLDER = [""]
 PROGRAM = "tarvolo-chants: "
 STREAM_ENCODING = ["utf-8"]
 
@@ -310,6 +314,15 @@ def run(tool, args, cwd):
         out.seek(0)
         err.seek(0)
         return subprocess.CompletedProcess(args, status, out.read(), err.read())
+
+
+def forget_copies(work):
+    """Removes the copies and records of the last case: each case starts
+    with a game the tool never wrote."""
+    for folder, copy in ((work, BACKUP), (PLAYER_FOLDER[0], ORIGINAL)):
+        for name in (copy, copy + ".txt"):
+            if os.path.exists(os.path.join(folder, name)):
+                os.remove(os.path.join(folder, name))
 
 
 def check_case(tool, rng, work):
@@ -352,19 +365,25 @@ def check_case(tool, rng, work):
     after = Exe.read(os.path.join(work, EXE))
     assert after == expected, ("import differs", map_bytes)
     assert after.blocks <= 64, "the import wrote outside the table"
-    if backup and status in (1, 4):
-        assert not os.path.exists(os.path.join(work, BACKUP)), "a refused import made a backup"
-        assert not os.path.exists(os.path.join(work, ORIGINAL)), "a refused import made a copy"
-    elif backup:
-        for copy in (BACKUP, ORIGINAL):
-            assert Exe.read(os.path.join(work, copy)) == exe, "%s differs" % copy
-            assert filecmp.cmp(os.path.join(work, copy), os.path.join(work, "Before.exe"),
-                               shallow=False), "%s differs" % copy
-            os.remove(os.path.join(work, copy))
+    # Copies are made only where the game changes: the untouched game's
+    # always, the last backup with --backup; each is the game as it was.
+    changed = after != exe
+    copies = [os.path.join(work, BACKUP)] if backup else []
+    copies.append(os.path.join(PLAYER_FOLDER[0], ORIGINAL))
+    for copy in copies:
+        if status in (1, 4) or not changed:
+            assert not os.path.exists(copy), "%s made where nothing changed" % copy
+            continue
+        assert Exe.read(copy) == exe, "%s differs" % copy
+        if backup:
+            assert filecmp.cmp(copy, os.path.join(work, "Before.exe"), shallow=False), \
+                "%s differs" % copy
+    forget_copies(work)
     if status == 3:
         message = told(result)
         assert message.startswith(as_written(TEXTS["import_stopped"])), message
-        assert message.count("\n") == 2 + 2 * backup, message  # the backup, and the original
+        # The backup, the original and the way back to them.
+        assert message.count("\n") == 2 + (backup + 2 if changed else 0), message
     if status == 4:
         message = told(result)
         assert message.startswith(as_written(TEXTS["findings_intro"]) + "\n"), message
@@ -383,6 +402,11 @@ def main():
     top = tempfile.mkdtemp(prefix="tarvolo-model-")
     work = os.path.join(top, "Partidas \u00f1")
     os.mkdir(work)
+    if not RUNNER:
+        for key in [key for key in os.environ if key.startswith("XDG_")]:
+            del os.environ[key]
+        os.environ["HOME"] = top
+    PLAYER_FOLDER[0] = os.path.join(os.environ["HOME"], "Documents", "Tarvolo Chants Tool")
     try:
         statuses = {}
         for case in range(cases):
@@ -393,6 +417,7 @@ def main():
                 print("case %d (seed %d) failed: %r" % (case, seed, failure.args))
                 return 1
     finally:
+        forget_copies(work)
         shutil.rmtree(top)
     print("%d cases agree with the model; exit statuses seen: %s" % (cases, dict(sorted(statuses.items()))))
     return 0

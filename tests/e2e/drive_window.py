@@ -304,6 +304,12 @@ def main():
     window_tool, cli, texts_tool = (os.path.abspath(p) for p in sys.argv[1:4])
     TEXTS.update(test_texts.load(texts_tool))
     work = tempfile.mkdtemp(prefix="tarvolo-window-")
+    # A home of the drive's own: the copies the tool keeps in the player's
+    # documents folder land in it, and go with it.
+    for key in [key for key in os.environ if key.startswith("XDG_")]:
+        del os.environ[key]
+    os.environ["HOME"] = os.path.join(work, "home")
+    os.makedirs(os.environ["HOME"])
     try:
         with virtual_display():
             drive(window_tool, cli, work)

@@ -36,6 +36,10 @@ def main():
         index = rng.choice([7, 65535]) if team % 20 == 7 else rng.choice([0, 1, 2, 3])
         entries.append((rng.randrange(65536), index))
     work = tempfile.mkdtemp(prefix="tarvolo-sheet-")
+    # A home of the test's own, for the player's folder and the spreadsheet.
+    for key in [key for key in os.environ if key.startswith("XDG_")]:
+        del os.environ[key]
+    os.environ["HOME"] = work
     try:
         exe = os.path.join(work, "Tarvolo.exe")
         with open(exe, "wb") as f:

@@ -15,8 +15,9 @@ injection. After every run:
     some k, and nothing else: never a torn entry; a failed entry write is
     never applied later;
   - an older backup is either kept byte for byte or replaced by a whole copy;
-    the untouched game's copy, made by the first backup, is absent or whole,
-    and in place before the executable changes;
+    the untouched game's copy, made in the player's folder the first time
+    the game is written, is absent or whole, and in place before the
+    executable changes;
   - a failed or killed export leaves the earlier map byte for byte or the
     new one whole (when only the folder's flush failed), never a part of it;
   - no file is left but a temporary backup or map after a kill, and the next
@@ -28,9 +29,12 @@ injection. After every run:
 A restore leaves the executable old or the backup whole, never a part.
 
 Last, the order that makes a backup survive a power loss is checked on the
-trace of a plain run: the copy is flushed before it is renamed into place,
-the folder after, both before the executable's first byte changes, and the
+trace of a plain run: each copy is flushed before it is renamed into place,
+its folder after, all before the executable's first byte changes, and the
 executable is flushed before the tool says it is done.
+
+Each run's home is its own folder, so the player's folder is
+Documents/Tarvolo Chants Tool inside it.
 """
 import concurrent.futures
 import os
@@ -96,8 +100,12 @@ def make_fixture(folder):
         f.write(original_table())
     with open(os.path.join(folder, "edit.csv"), "wb") as f:
         f.write(MAP)
+    # An older backup of this game, as an earlier import left it.
     with open(os.path.join(folder, "Tarvolo.bak"), "wb") as f:
         f.write(OLDER_BACKUP)
+    with open(os.path.join(folder, "Tarvolo.bak.txt"), "wb") as f:
+        f.write(("game=%s\r\nkind=backup\r\nsize=%d\r\nmade=0\r\n"
+                 % (os.path.realpath(exe), len(OLDER_BACKUP))).encode())
     with open(os.path.join(folder, MAP_NAME), "wb") as f:
         f.write(EARLIER_MAP)
     with open(os.path.join(folder, RESTORED_NAME), "wb") as f:
@@ -142,9 +150,15 @@ SCENARIOS = {
     "restore": ["restore", "Tarvolo.exe", "Restored.bak"],
 }
 RESTORED_NAME = "Restored.bak"
-ORIGINAL_NAME = "Tarvolo original.bak"
-ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", ORIGINAL_NAME, MAP_NAME, "Restored.bak"}
-LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", ORIGINAL_NAME + ".tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
+PLAYER = os.path.join("Documents", "Tarvolo Chants Tool")
+ORIGINAL_NAME = os.path.join(PLAYER, "Tarvolo original.bak")
+ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.txt", MAP_NAME,
+                 "Restored.bak", "Documents"}
+ALLOWED_IN_PLAYER = {"Tarvolo original.bak", "Tarvolo original.bak.txt"}
+LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
+# A kill leaves a temporary copy, or the record of one made under a name of
+# the run's own.
+LEFT_IN_PLAYER_BY_A_KILL = re.compile(r"^Tarvolo original\.bak(\.tmp|\.txt\.\d+\.tmp)$")
 LINE = re.compile(r"^\d+\s+(\w+)\(")
 
 
@@ -153,7 +167,9 @@ def run_tool(folder, args, inject=None, trace=None):
     if inject:
         command += ["-e", "inject=" + inject]
     command += ["-o", trace or os.devnull, CLI] + args
-    result = subprocess.run(command, cwd=folder, capture_output=True, timeout=60)
+    env = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
+    env["HOME"] = folder
+    result = subprocess.run(command, cwd=folder, capture_output=True, timeout=60, env=env)
     return result.returncode, result.stdout.decode(), without_the_name(result.stderr.decode())
 
 
@@ -216,6 +232,11 @@ def sampled(calls):
 def check(scenario, folder, status, out, err, fault, closes_written_file):
     problems = []
     stray = set(os.listdir(folder)) - ALLOWED_FILES - (LEFT_BY_A_KILL if fault == "SIGKILL" else set())
+    player = os.path.join(folder, PLAYER)
+    if os.path.isdir(player):
+        stray |= {os.path.join(PLAYER, name) for name in os.listdir(player)
+                  if name not in ALLOWED_IN_PLAYER and
+                  not (fault == "SIGKILL" and LEFT_IN_PLAYER_BY_A_KILL.match(name))}
     if stray:
         problems.append("stray files %s" % sorted(stray))
     exe = os.path.join(folder, "Tarvolo.exe")
@@ -295,7 +316,7 @@ def next_backup_replaces_leftovers(folder):
     if status != 0:
         return ["the next import with backup failed: %r" % err]
     problems = []
-    for temporary in ("Tarvolo.bak.tmp", ORIGINAL_NAME + ".tmp"):
+    for temporary in ("Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", ORIGINAL_NAME + ".tmp"):
         if os.path.exists(os.path.join(folder, temporary)):
             problems.append("the next import left %s" % temporary)
     if read(folder, "Tarvolo.bak") != before:
@@ -331,7 +352,7 @@ def one_run(base, scenario, calls, call, fault):
             if rows_applied(folder) != failed_write - 1:
                 problems.append("the failed entry write %d shows in the file" % failed_write)
         if scenario != "export" and any(os.path.exists(os.path.join(folder, name + ".tmp"))
-                                        for name in ("Tarvolo.bak", ORIGINAL_NAME)):
+                                        for name in ("Tarvolo.bak", "Tarvolo.bak.txt", ORIGINAL_NAME)):
             problems += next_backup_replaces_leftovers(folder)
         if scenario == "export" and os.path.exists(os.path.join(folder, MAP_NAME + ".tmp")):
             problems += next_export_replaces_leftovers(folder)
@@ -383,28 +404,30 @@ def check_durable_order(base):
     executable before the tool says it is done; a new map is on disk before
     it takes the map's name."""
     folder, first, last = traced_steps(base, "import_with_backup")
-    synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
-    renamed = first(r'rename(at2?)?\(.*"Tarvolo\.bak\.tmp".*"Tarvolo\.bak"')
-    synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
+    player = os.path.join(folder, PLAYER)
     synced_original = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo original\.bak\.tmp>")
-    placed_original = first(r'rename(at2?)?\(.*"Tarvolo original\.bak\.tmp".*"Tarvolo original\.bak"')
-    synced_folder_again = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder),
-                                after=placed_original or 0)
+    placed_original = first(r'rename(at2?)?\(.*"[^"]*Tarvolo original\.bak\.tmp".*"[^"]*Tarvolo original\.bak"')
+    synced_player = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(player),
+                          after=placed_original or 0)
+    synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
+    renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo\.bak\.tmp".*"[^"]*Tarvolo\.bak"')
+    synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
     first_write = first(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
     told = first(r'write\(1<.*"' + re.escape(TEXTS["map_imported"]))
     problems = in_order("import order", [
-        ("the copy flushed", synced_copy), ("renamed into place", renamed),
-        ("the folder flushed", synced_folder), ("the original's copy flushed", synced_original),
+        ("the original's copy flushed", synced_original),
         ("the original's copy put in place", placed_original),
-        ("the folder flushed again", synced_folder_again), ("the first entry written", first_write),
+        ("the player's folder flushed", synced_player),
+        ("the copy flushed", synced_copy), ("renamed into place", renamed),
+        ("the folder flushed", synced_folder), ("the first entry written", first_write),
         ("the last entry written", last_write), ("the executable flushed", synced_exe),
         ("the user told", told)])
 
     folder, first, _ = traced_steps(base, "restore")
     copied = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe\.tmp>")
-    renamed = first(r'rename(at2?)?\(.*"Tarvolo\.exe\.tmp".*"Tarvolo\.exe"')
+    renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo\.exe\.tmp".*"[^"]*Tarvolo\.exe"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
     told = first(r'write\(1<.*"' + re.escape(TEXTS["executable_restored"]))
     problems += in_order("restore order", [

@@ -246,9 +246,10 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
 
         const std::string here = system::utf8(dir.path() / "");
-        QCOMPARE(qt_list(dialogs.boxes), qt_list({"info: " + std::string(texts::map_created) +
-                                                      '\n' + here + "Tarvolo chants map.csv",
-                                                  imported_box(1) + backup_lines("Tarvolo")}));
+        QCOMPARE(qt_list(dialogs.boxes),
+                 qt_list({"info: " + std::string(texts::map_created) + '\n' + here +
+                              "Tarvolo chants map.csv",
+                          imported_box(1) + copies_lines("games/Tarvolo.exe", true, true)}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title),
                  QString(texts::map_chooser_title));
         QVERIFY(read_file("Tarvolo.bak") == original);
@@ -276,7 +277,7 @@ class MainWindowTest : public QObject {
             qt_list(dialogs.boxes),
             qt_list({"error: " +
                      stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 1) +
-                     backup_lines("Tarvolo")}));
+                     copies_lines("Tarvolo.exe", true, true)}));
         QCOMPARE(dialogs.questions.size(), size_t(1));
         QVERIFY(dialogs.diagnostics.empty());
         QCOMPARE(window.filename(), std::filesystem::path("Tarvolo.exe"));
@@ -413,8 +414,9 @@ class MainWindowTest : public QObject {
         QTest::addColumn<bool>("backup_written");
         const QString edit = "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n";
         const std::string out_of_range = texts::rows::out_of_range("Team ID", "70000", 220);
-        const std::string backed_up = '\n' + std::string(texts::backup_at) + "<here>Tarvolo.bak\n" +
-                                      texts::original_at + "<here>Tarvolo original.bak";
+        // Where the copies went, as the test finds them once they are made.
+        const std::string backed_up = "<backed-up>";
+        const std::string first_write = "<first-write>";
         QTest::newRow("export") << "export" << QStringList{"Tarvolo.exe"} << false << "" << true
                                 << QStringList{q("info: " + std::string(texts::map_created) +
                                                  "\n<here>Tarvolo chants map.csv")}
@@ -426,14 +428,15 @@ class MainWindowTest : public QObject {
                    failure(texts::steps::open, "<here>gone.exe", texts::causes::not_found))}
             << false;
         QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
-                                << edit << true << QStringList{q(imported_box(1))} << false;
+                                << edit << true << QStringList{q(imported_box(1) + first_write)}
+                                << false;
         QTest::newRow("import_with_backup")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit << true
             << QStringList{q(imported_box(1) + backed_up)} << true;
         QTest::newRow("import_from_a_semicolon_map")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
             << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
-            << true << QStringList{q(imported_box(1))} << false;
+            << true << QStringList{q(imported_box(1) + first_write)} << false;
         QTest::newRow("stopped_import")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
             << edit + "70000,1,\r\n4,1,\r\n"
@@ -476,6 +479,8 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(button == "export" ? window.my_btn1() : window.my_btn2(), Qt::LeftButton);
 
         boxes.replaceInStrings("<here>", QString::fromStdString(system::utf8(dir.path() / "")));
+        boxes.replaceInStrings("<backed-up>", q(copies_lines("Tarvolo.exe", true, true)));
+        boxes.replaceInStrings("<first-write>", q(copies_lines("Tarvolo.exe", false, true)));
         QCOMPARE(reader.boxes, boxes);
         for (const QString& title : reader.titles) {
             QCOMPARE(title, QString(texts::app_name));
@@ -540,7 +545,7 @@ class MainWindowTest : public QObject {
         };
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
         QCOMPARE(reader.boxes.size(), 2);
-        QCOMPARE(reader.boxes[1], q(imported_box(1)));
+        QCOMPARE(reader.boxes[1], q(imported_box(1) + copies_lines("Tarvolo.exe", false, true)));
         const chant_table table = table_of("Tarvolo.exe");
         QVERIFY(table[3] == (chant_entry{77, 0}));
         QVERIFY(table[4] == sample_entry(4));

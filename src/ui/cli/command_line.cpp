@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "tarvolo/app/backup.hpp"
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/restore.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/folders.hpp"
@@ -44,9 +44,11 @@ constexpr const char* import_help =
     "                      primera fila que no es la cabecera, un AFS FILE que no es\n"
     "                      ninguno de los cuatro, una fila que detendr\u00eda la\n"
     "                      importaci\u00f3n a medias) se explica y no se escribe nada\n"
-    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual; la\n"
-    "                      primera copia de la carpeta se guarda tambi\u00e9n en\n"
-    "                      \"<nombre> original.bak\", que no se reemplaza nunca\n"
+    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual\n"
+    "                      (si es de otro juego, con la carpeta de EXE en el nombre).\n"
+    "                      La primera vez que escribe en EXE guarda el juego sin\n"
+    "                      cambios en ~/Documents/Tarvolo Chants Tool, y no lo\n"
+    "                      reemplaza nunca. Si nada cambia, no copia nada.\n"
     "    --force           importa ese mapa tal como se lee\n"
     "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
 constexpr const char* diff_help =
@@ -56,10 +58,12 @@ constexpr const char* diff_help =
     "                      o 4; 5 si cambiar\u00eda alguna entrada, 0 si ninguna.\n"
     "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
 constexpr const char* restore_help =
-    "  restore EXE [COPIA] pone la copia COPIA (por omisi\u00f3n \"<nombre>.bak\", en la\n"
-    "                      carpeta actual) en lugar de EXE; por ejemplo\n"
-    "                      \"<nombre> original.bak\" devuelve el juego sin cambios\n"
-    "    --force           la restaura aunque su tama\u00f1o no sea el de EXE\n";
+    "  restore EXE [COPIA] pone la copia COPIA en lugar de EXE (en el archivo al que\n"
+    "                      lleve, si EXE es un enlace); sin COPIA, la \u00faltima copia\n"
+    "                      de seguridad de EXE, en la carpeta actual o en\n"
+    "                      ~/Documents/Tarvolo Chants Tool\n"
+    "    --list            muestra las copias de EXE, con sus fechas, y no escribe\n"
+    "    --force           la restaura aunque sea de otro juego o de otro tama\u00f1o\n";
 constexpr const char* help_help = "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
 
 constexpr const char* options_text =
@@ -72,7 +76,9 @@ constexpr const char* options_text =
 constexpr const char* exit_text =
     "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
     "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 hay algo que revisar\n"
-    "y no se escribi\u00f3 nada (v\u00e9ase --force), 5 diff: cambiar\u00eda alguna entrada.\n"
+    "y no se escribi\u00f3 nada (v\u00e9ase --force), 5 diff: cambiar\u00eda alguna entrada,\n"
+    "6 otra importaci\u00f3n o restauraci\u00f3n escrib\u00eda el juego y no termin\u00f3 a "
+    "tiempo.\n"
     "Los errores y lo que hay que revisar van a la salida de errores, cada l\u00ednea\n"
     "tras \"tarvolo-chants: \".\n";
 
@@ -102,6 +108,7 @@ bool is_standard_stream(const std::filesystem::path& file) {
 struct invocation {
     bool backup = false;
     bool force = false;
+    bool list = false;
     // Where export writes the map, if not in its usual place.
     std::optional<std::filesystem::path> output;
     std::vector<std::filesystem::path> files;
@@ -136,6 +143,9 @@ void to_error(std::ostream& err, const std::vector<std::string>& lines) {
 int exit_status_for(const app::outcome& ended) {
     if (ended.succeeded()) {
         return exit_status::success;
+    }
+    if (ended.failure && ended.failure->cause() == system::failure_cause::locked) {
+        return exit_status::busy;
     }
     switch (ended.what) {
         case app::result::import_stopped:
@@ -262,7 +272,33 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     return changes.empty() ? exit_status::success : exit_status::would_change;
 }
 
+// The game's copies, where they are and when they were made.
+int list_copies(const std::filesystem::path& exe, std::ostream& out, std::ostream& err) {
+    const std::string game = system::utf8(system::full_path(exe));
+    std::vector<app::game_copy> copies;
+    try {
+        copies = app::copies_of(exe, app::copy_places::for_this_run());
+    } catch (const system::io_failure& e) {
+        return tell(app::outcome{app::operation::restore, app::result::restore_failed, exe}.fail(
+                        app::file_role::backup, e),
+                    out, err);
+    }
+    if (copies.empty()) {
+        out << app::texts::no_copies_of(game) << '\n';
+        return exit_status::success;
+    }
+    out << app::texts::copies_heading(game) << '\n';
+    for (const app::game_copy& copy : copies) {
+        out << app::texts::listed_copy(app::copy_description(copy), system::utf8(copy.file))
+            << '\n';
+    }
+    return exit_status::success;
+}
+
 int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
+    if (call.list) {
+        return list_copies(call.file(0), out, err);
+    }
     return tell(app::restore_executable(call.file(0), call.file(1), call.force), out, err);
 }
 
@@ -275,6 +311,7 @@ struct command {
     bool takes_backup;
     bool takes_force;
     bool takes_output;
+    bool takes_list;
     // The file that "-" may stand for (standard input): MAP, or none.
     bool reads_a_map;
     int (*run)(const invocation&, std::ostream&, std::ostream&);
@@ -282,12 +319,12 @@ struct command {
 
 constexpr command commands[] = {
     {"export", "export [--force] [-o ARCHIVO] [--] EXE", export_help, 1, 1, false, true, true,
-     false, run_export},
+     false, false, run_export},
     {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, 2, true, true, false,
-     true, run_import},
-    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, true, run_diff},
-    {"restore", "restore [--force] [--] EXE [COPIA]", restore_help, 1, 2, false, true, false, false,
-     run_restore},
+     false, true, run_import},
+    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, false, true, run_diff},
+    {"restore", "restore [--force | --list] [--] EXE [COPIA]", restore_help, 1, 2, false, true,
+     false, true, false, run_restore},
 };
 
 const command* command_named(const argument& name) {
@@ -326,6 +363,8 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
             call.backup = true;
         } else if (!options_ended && is(args[i], "--force") && cmd.takes_force) {
             call.force = true;
+        } else if (!options_ended && is(args[i], "--list") && cmd.takes_list) {
+            call.list = true;
         } else if (!options_ended && (is(args[i], "-o") || is(args[i], "--output")) &&
                    cmd.takes_output) {
             if (i + 1 == args.size() || args[i + 1].empty()) {
@@ -347,6 +386,9 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
                                        : "EXE y quiz\u00e1 COPIA";
         return std::string(cmd.name) + " necesita " + needed + ", no " + std::to_string(count) +
                (count == 1 ? " nombre de archivo" : " nombres de archivo");
+    }
+    if (call.list && (count != 1 || call.force)) {
+        return std::string(cmd.name) + " --list necesita solo EXE, sin COPIA ni --force";
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (is_standard_stream(call.files[i]) && !(cmd.reads_a_map && i == 1)) {

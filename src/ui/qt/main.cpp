@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/path_text.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
+#include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/version.hpp"
 #include "tarvolo/window/work_folder.hpp"
@@ -122,11 +122,10 @@ start_request read_arguments(QStringList arguments) {
 }
 
 // Documents/Tarvolo Chants Tool, by the desktop's own setting of the
-// documents folder.
+// documents folder: where the untouched games' copies are kept too.
 std::filesystem::path player_folder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? std::filesystem::path()
-                               : tarvolo::ui::to_path(documents) / tarvolo::app::texts::app_name;
+    const std::filesystem::path documents = tarvolo::system::documents_folder();
+    return documents.empty() ? documents : documents / tarvolo::app::texts::app_name;
 }
 
 }  // namespace

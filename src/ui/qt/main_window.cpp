@@ -47,6 +47,7 @@ main_window::main_window(app::user_dialogs& dialogs)
     checkbox_backup_ = new QCheckBox(QString::fromUtf8(app::texts::backup_checkbox), this);
     my_btn2_ = new QPushButton(QString::fromUtf8(app::texts::import_button), this);
     my_btn1_ = new QPushButton(QString::fromUtf8(app::texts::export_button), this);
+    restore_btn_ = new QPushButton(QString::fromUtf8(app::texts::restore_button), this);
     fit_font();
     my_btn_->resize(natural_width(*my_btn_), my_btn_->sizeHint().height());
     const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height(), scale_);
@@ -54,12 +55,14 @@ main_window::main_window(app::user_dialogs& dialogs)
     place(checkbox_backup_, layout::backup_checkbox);
     place(my_btn2_, layout::import_button);
     place(my_btn1_, layout::export_button);
+    place(restore_btn_, layout::restore_button);
     my_label_ = place(new QLabel(this), layout::path_label);
     my_label_->hide();
     setTabOrder(my_btn_, checkbox_backup_);
     setTabOrder(checkbox_backup_, my_btn2_);
     setTabOrder(my_btn2_, my_btn1_);
-    for (QPushButton* button : {my_btn_, my_btn1_, my_btn2_}) {
+    setTabOrder(my_btn1_, restore_btn_);
+    for (QPushButton* button : {my_btn_, my_btn1_, my_btn2_, restore_btn_}) {
         button->installEventFilter(this);
     }
     my_btn_->setFocus();
@@ -69,6 +72,8 @@ main_window::main_window(app::user_dialogs& dialogs)
             [this] { run_from(my_btn1_, [this] { controller_.create_map(); }); });
     connect(my_btn2_, &QPushButton::clicked, this,
             [this] { run_from(my_btn2_, [this] { controller_.import_map(); }); });
+    connect(restore_btn_, &QPushButton::clicked, this,
+            [this] { run_from(restore_btn_, [this] { controller_.restore_game(); }); });
     connect(checkbox_backup_, &QCheckBox::toggled, this,
             [this](bool checked) { controller_.set_backup_check(checked); });
 }
@@ -87,11 +92,12 @@ Widget* main_window::place(Widget* widget, layout::point at) {
     return widget;
 }
 
-// Whether every map button's text, with its margins, fits between its corner
-// and the window's edge.
+// Whether every button's text at a corner, with its margins, fits between
+// its corner and the window's edge.
 bool main_window::buttons_fit() const {
     for (const auto& [button, corner] :
-         {std::pair{my_btn2_, layout::import_button}, std::pair{my_btn1_, layout::export_button}}) {
+         {std::pair{my_btn2_, layout::import_button}, std::pair{my_btn1_, layout::export_button},
+          std::pair{restore_btn_, layout::restore_button}}) {
         if (natural_width(*button) > layout::widest_at(scale_.of(corner.x), scale_)) {
             return false;
         }

@@ -1,8 +1,11 @@
 #include "tarvolo/qt/qt_dialogs.hpp"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTranslator>
 #include <iostream>
@@ -57,6 +60,24 @@ bool qt_dialogs::ask(const std::string& text) {
 void qt_dialogs::show_diagnostic(const std::string& text) {
     std::cerr << "tarvolo-chants-tool: ";
     std::cerr << text << std::endl;
+}
+
+// A menu under the control that asked, its first item ready for Return.
+std::optional<std::size_t> qt_dialogs::choose_one(const std::vector<std::string>& items) {
+    QMenu menu(parent_);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        menu.addAction(QString::fromStdString(items[i]))->setData(static_cast<int>(i));
+    }
+    QWidget* asking = QApplication::focusWidget();
+    const QPoint where = asking ? asking->mapToGlobal(QPoint(0, asking->height())) : QCursor::pos();
+    if (!menu.actions().isEmpty()) {
+        menu.setActiveAction(menu.actions().constFirst());
+    }
+    const QAction* chosen = menu.exec(where);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(chosen->data().toInt());
 }
 
 std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& request) {

@@ -112,7 +112,7 @@ LRESULT CALLBACK win32_main_window::window_proc(HWND hwnd, UINT message, WPARAM 
         // The last message the window gets: from here on it is gone.
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
-        self->my_btn_ = self->my_btn1_ = self->my_btn2_ = nullptr;
+        self->my_btn_ = self->my_btn1_ = self->my_btn2_ = self->restore_btn_ = nullptr;
         self->checkbox_backup_ = self->my_label_ = self->tooltip_ = self->focus_ = nullptr;
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
@@ -162,7 +162,8 @@ void win32_main_window::clicked(int id) {
         case IDOK: {
             // Return, as the dialog keys send it: it presses the focused button.
             HWND focused = GetFocus();
-            if (focused == my_btn_ || focused == my_btn1_ || focused == my_btn2_) {
+            if (focused == my_btn_ || focused == my_btn1_ || focused == my_btn2_ ||
+                focused == restore_btn_) {
                 SendMessageW(focused, BM_CLICK, 0, 0);
             }
             return;
@@ -177,6 +178,9 @@ void win32_main_window::clicked(int id) {
             break;
         case control_id::my_btn2:
             controller_.import_map();
+            break;
+        case control_id::restore_btn:
+            controller_.restore_game();
             break;
         case control_id::checkbox_backup:
             controller_.set_backup_check(SendMessageW(checkbox_backup_, BM_GETCHECK, 0, 0) ==
@@ -204,6 +208,7 @@ void win32_main_window::create_controls() {
         add(app::texts::backup_checkbox, BS_AUTOCHECKBOX, control_id::checkbox_backup);
     my_btn2_ = add(app::texts::import_button, BS_PUSHBUTTON, control_id::my_btn2);
     my_btn1_ = add(app::texts::export_button, BS_PUSHBUTTON, control_id::my_btn1);
+    restore_btn_ = add(app::texts::restore_button, BS_PUSHBUTTON, control_id::restore_btn);
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
                                hwnd_, nullptr, instance_, nullptr);
 }
@@ -218,6 +223,8 @@ int win32_main_window::client_width() const {
                                                   scale().of(layout::backup_checkbox.x), scale()));
     width = std::max(width, layout::width_holding(button_size(my_btn2_).cx,
                                                   scale().of(layout::import_button.x), scale()));
+    width = std::max(width, layout::width_holding(button_size(restore_btn_).cx,
+                                                  scale().of(layout::restore_button.x), scale()));
     return std::max(width, layout::width_holding(button_size(my_btn1_).cx,
                                                  scale().of(layout::export_button.x), scale()));
 }
@@ -231,7 +238,7 @@ void win32_main_window::lay_out(const RECT* suggested) {
     const LOGFONTW font = message_font_at(dpi_);
     font_ = CreateFontIndirectW(&font);
     scale_ = scale_for(dpi_, font);
-    for (HWND control : {my_btn_, checkbox_backup_, my_btn2_, my_btn1_, my_label_}) {
+    for (HWND control : {my_btn_, checkbox_backup_, my_btn2_, my_btn1_, restore_btn_, my_label_}) {
         if (control) {
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
         }
@@ -264,6 +271,7 @@ void win32_main_window::lay_out(const RECT* suggested) {
     place(checkbox_backup_, scale().of(layout::backup_checkbox), checkbox_size(checkbox_backup_));
     place(my_btn2_, scale().of(layout::import_button), button_size(my_btn2_));
     place(my_btn1_, scale().of(layout::export_button), button_size(my_btn1_));
+    place(restore_btn_, scale().of(layout::restore_button), button_size(restore_btn_));
     if (my_label_) {
         place(my_label_, scale().of(layout::path_label), text_size(text_of(my_label_)));
     }

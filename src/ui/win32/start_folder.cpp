@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include <knownfolders.h>
-#include <shlobj.h>
-
 #include <system_error>
 
 #include "tarvolo/app/texts.hpp"
+#include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/version.hpp"
 #include "tarvolo/window/work_folder.hpp"
@@ -23,15 +21,11 @@ std::filesystem::path program_folder() {
     return std::filesystem::path(path).parent_path();
 }
 
+// Documents\Tarvolo Chants Tool: where the untouched games' copies are kept
+// too.
 std::filesystem::path player_folder() {
-    PWSTR documents = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &documents))) {
-        return {};
-    }
-    const std::filesystem::path folder =
-        std::filesystem::path(documents) / system::to_wide(app::texts::app_name);
-    CoTaskMemFree(documents);
-    return folder;
+    const std::filesystem::path documents = system::documents_folder();
+    return documents.empty() ? documents : documents / system::to_wide(app::texts::app_name);
 }
 
 // Started in its own folder, by whatever launched it there.

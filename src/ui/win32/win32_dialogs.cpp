@@ -118,6 +118,32 @@ void win32_dialogs::show_diagnostic(const std::string& text) {
     OutputDebugStringW(system::to_wide("tarvolo-chants-tool: " + text + '\n').c_str());
 }
 
+// A popup menu under the control that asked, answered by the mouse or the
+// keyboard (the arrows and Return; Escape closes it without a choice).
+std::optional<std::size_t> win32_dialogs::choose_one(const std::vector<std::string>& items) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) {
+        throw app::chooser_failure("the menu cannot be made");
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        AppendMenuW(menu, MF_STRING, i + 1, system::to_wide(items[i]).c_str());
+    }
+    RECT below{};
+    const HWND asking = GetFocus();
+    GetWindowRect(asking ? asking : owner_, &below);
+    if (owner_) {
+        SetForegroundWindow(owner_);
+    }
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
+                         below.left, below.bottom, owner_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(chosen - 1);
+}
+
 // The Vista chooser, told its folder with SetFolder: Windows' older
 // chooser, given a start folder, may open instead in the last folder the
 // player used.

@@ -2,6 +2,7 @@
 
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
+#include "tarvolo/app/restore.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::ui {
@@ -21,6 +22,10 @@ void window_controller::create_map() {
 
 void window_controller::import_map() {
     app::run_guarded([this] { app::import_map(filename_, backup_check_, dialogs_); }, dialogs_);
+}
+
+void window_controller::restore_game() {
+    app::run_guarded([this] { app::restore_game(filename_, dialogs_); }, dialogs_);
 }
 
 }  // namespace tarvolo::ui

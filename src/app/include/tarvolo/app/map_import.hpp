@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/import_plan.hpp"
 #include "tarvolo/app/outcome.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
@@ -40,8 +41,10 @@ bool holds_surprises(const checked_import& checked);
 using import_consent = std::function<bool(const checked_import& checked)>;
 
 // Writes the entries that the chants map at `map` lists into the executable
-// in place, after a backup when `backup` is set. Ends at the first row that
-// cannot be used; the rows before it are written.
+// in place. Ends at the first row that cannot be used; the rows before it
+// are written. Before the first write it keeps copies of the game (see
+// keep_copies): the untouched game's, once, and its last backup when
+// `backup` is set; an import that changes nothing copies nothing.
 //
 // The map is read whole first (check_import), into the plan that is then
 // written: nothing is written, no backup either, when the map or the
@@ -50,7 +53,8 @@ using import_consent = std::function<bool(const checked_import& checked)>;
 // opening of the executable for update, before which nothing is written:
 // an import that changes nothing never opens it for writing.
 outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
-                        const import_consent& go_ahead);
+                        const import_consent& go_ahead,
+                        const copy_places& places = copy_places::for_this_run());
 
 // The import as the user starts it: with no executable selected it asks for
 // one; otherwise it asks for the map, asks about its surprises, imports it

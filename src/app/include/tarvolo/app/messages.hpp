@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/outcome.hpp"
@@ -44,6 +45,10 @@ std::string change_line(const entry_change& change);
 
 // The question asked before a map that holds surprises is imported.
 std::string question_for(const checked_import& checked);
+
+// The question asked before a copy goes back over the game: the game, the
+// copy and when it was made.
+std::string restore_question(const std::filesystem::path& exe, const game_copy& copy);
 
 // What an export would lose by replacing a map that holds edits, and the
 // question asked before it does.

@@ -22,7 +22,8 @@ enum class result {
     preview_complete,
     executable_restored,
     no_executable_selected,
-    cancelled,                // the user cancelled the map chooser
+    no_copies,                // restore: the tool kept no copy of the game
+    cancelled,                // the user cancelled a chooser, a menu or a restore
     import_declined,          // the user chose not to import a map that holds surprises
     export_declined,          // the user chose to keep an edited map rather than replace it
     restore_declined,         // the backup's size is not the executable's
@@ -76,8 +77,15 @@ struct outcome {
     // The backup an import made (however it ended after it), or the one a
     // restore put back; a full path.
     std::filesystem::path backup = {};
-    // The untouched game's copy that this import kept, a full path.
+    // The untouched game's copy that this import or restore kept, a full
+    // path.
     std::filesystem::path original = {};
+    // An import asked for a backup that it did not make: nothing changed.
+    bool backup_skipped = false;
+    // A restore's copy: the game its record names, where that is another
+    // one; or a copy that says of no game.
+    std::filesystem::path other_game = {};
+    bool unrecorded_copy = false;
     // How many entries of the table an import changed.
     std::size_t entries_changed = 0;
     // An export of a table that does not look like the game's.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,35 @@ inline std::string entries_changed(std::size_t count) {
                       : "Cambiaron " + std::to_string(count) + " entradas";
 }
 inline constexpr const char* backup_at = "Copia de seguridad: ";
-// The untouched game's copy, kept by the first backup in a folder.
+// The untouched game's copy, kept the first time the tool writes the game.
 inline constexpr const char* original_at = "Copia del original, que no se reemplaza nunca: ";
+// An import that changed nothing made no copy.
+inline constexpr const char* copies_as_they_were =
+    "No se hizo ninguna copia: las copias siguen como estaban.";
+// The way back, as each reader takes it.
+inline constexpr const char* way_back_in_window =
+    "Para volver a una copia: \u00abRestaurar el juego\u2026\u00bb.";
+inline constexpr const char* way_back_in_command_line =
+    "Para volver a una copia: tarvolo-chants restore EXE [COPIA] (restore --list EXE las "
+    "muestra).";
+
+// A copy's date, in local time: 16/12/2026 14:09.
+inline std::string date_text(std::int64_t seconds) {
+    const std::time_t when = static_cast<std::time_t>(seconds);
+    const std::tm* local = std::localtime(&when);
+    char text[32] = "";
+    if (!local || std::strftime(text, sizeof text, "%d/%m/%Y %H:%M", local) == 0) {
+        return "?";
+    }
+    return text;
+}
+// The first line of the record beside a copy, for a player who opens it.
+inline std::string copy_record_heading(const std::string& game, bool untouched,
+                                       const std::string& date) {
+    return std::string(untouched ? "Juego sin cambios" : "\u00daltima copia de seguridad") +
+           " de \"" + game + "\", hecha por " + app_name + " el " + date +
+           ". Para devolverla al juego: \u00abRestaurar el juego\u2026\u00bb.";
+}
 
 // The export's question before a map that holds edits is replaced:
 //   \u00ab/home/ana/Tarvolo chants map.csv\u00bb tiene cambios que no est\u00e1n en
@@ -152,8 +180,60 @@ inline std::string backup_size_differs(const std::string& backup, std::uint64_t 
            exe + "\u00bb tiene " + std::to_string(exe_size) +
            ": no parece una copia de ese ejecutable.";
 }
+// A copy whose record names another game.
+inline std::string copy_of_another_game(const std::string& copy, const std::string& its_game,
+                                        const std::string& exe) {
+    return "\u00ab" + copy + "\u00bb es una copia de \u00ab" + its_game + "\u00bb, no de \u00ab" +
+           exe + "\u00bb.";
+}
+// A copy an earlier version made, with no record of its game.
+inline constexpr const char* copy_without_record =
+    "La copia no dice de qu\u00e9 juego es (la hizo una versi\u00f3n anterior de la "
+    "herramienta): solo se ha comparado su tama\u00f1o.";
 inline constexpr const char* restore_refused =
     "No se escribi\u00f3 nada: compruebe la copia, o rest\u00e1urela igualmente con --force.";
+// The untouched game's copy that a restore kept first, the game's first
+// write by the tool.
+inline constexpr const char* kept_before_restoring =
+    "Antes se guard\u00f3 el juego sin cambios en: ";
+
+// The window's way back: the control, the copies offered, the question.
+inline constexpr const char* restore_button = "Restaurar el juego\u2026";
+inline std::string no_copies_of(const std::string& game) {
+    return "No hay ninguna copia de \"" + game +
+           "\": la herramienta guarda una antes de escribir en el juego por primera vez.";
+}
+inline std::string last_backup_item(const std::string& date) {
+    return "\u00daltima copia de seguridad, del " + date;
+}
+inline std::string untouched_item(const std::string& date) {
+    return "Juego sin cambios, del " + date;
+}
+inline std::string unrecorded_item(const std::string& file_name) {
+    return file_name + " (de una versi\u00f3n anterior)";
+}
+inline std::string restore_question(const std::string& game, const std::string& copy,
+                                    const std::string& made) {
+    return "\u00bfPoner en \"" + game + "\" la copia \"" + copy + "\" (" + made +
+           ")? El juego volver\u00e1 a estar como estaba entonces.";
+}
+inline std::string made_on(const std::string& date) {
+    return "hecha el " + date;
+}
+inline constexpr const char* made_by_an_earlier_version =
+    "hecha por una versi\u00f3n anterior, sin registro de su juego";
+
+// The command-line tool's restore --list.
+inline std::string copies_heading(const std::string& game) {
+    return "Copias de \"" + game + "\":";
+}
+inline std::string listed_copy(const std::string& kind_and_date, const std::string& copy) {
+    return "  " + kind_and_date + ": " + copy;
+}
+// restore without COPIA: which copy it took.
+inline std::string restoring_from(const std::string& copy) {
+    return "Se restaura la copia \"" + copy + "\".";
+}
 
 // The box of an import that a map row stopped:
 //   Importaci\u00f3n detenida en la l\u00ednea 50 del mapa: BIN ID "70000" ...
@@ -311,6 +391,10 @@ inline constexpr const char* disk_full = "el disco est\u00e1 lleno";
 inline constexpr const char* not_regular_file = "no es un archivo normal";
 inline constexpr const char* same_file = "es el propio ejecutable";
 inline constexpr const char* reader_gone = "el programa que lo le\u00eda se ha cerrado";
+inline constexpr const char* locked =
+    "otra importaci\u00f3n o restauraci\u00f3n lo est\u00e1 escribiendo (espere a que termine e "
+    "int\u00e9ntelo de nuevo)";
+inline constexpr const char* already_exists = "ya existe";
 }  // namespace causes
 
 inline constexpr const char* select_exe_button = "Selecciona el ejecutable Tarvolo.exe";

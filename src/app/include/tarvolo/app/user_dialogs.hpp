@@ -5,7 +5,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvolo::app {
 
@@ -35,6 +37,9 @@ class user_dialogs {
     virtual bool ask(const std::string& text) = 0;
     // One line for whoever looks (a console, a debugger); never a box.
     virtual void show_diagnostic(const std::string& text) = 0;
+    // A menu of `items` at the control that has the focus: the one chosen,
+    // or none when the menu is closed without a choice.
+    virtual std::optional<std::size_t> choose_one(const std::vector<std::string>& items) = 0;
     // The chosen file's full path, or an empty path when the user cancels.
     // A chooser that cannot be shown throws chooser_failure.
     virtual std::filesystem::path choose_file(const open_file_request& request) = 0;

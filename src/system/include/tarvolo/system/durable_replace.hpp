@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "tarvolo/system/file.hpp"
 
@@ -26,14 +28,37 @@ void replace_durably(const std::filesystem::path& target, const std::function<vo
 bool create_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                     const std::filesystem::path& attributes_of = {});
 
-// Puts a copy of `source` in the place of `target`, durably as above:
-// `target` keeps its permissions (its attributes on Windows) and takes the
-// times of `source`, the file as it was. Nothing is written where both
-// names lead to one file (`same_file`), or where `agree`, given the sizes of
-// both, declines. Throws io_failure.
+// Makes a small file that does not exist yet, with `contents`, whole and on
+// the disk with its name before it returns: false, and nothing written,
+// where the name is taken already (another writer had it first). It is
+// written under a temporary name of this process's own (target + "." + the
+// process's number + ".tmp"), which a run killed part-way may leave.
+// Throws io_failure.
+bool write_new_file(const std::filesystem::path& target, const std::string& contents);
+
+// A small file's contents, at most `most` bytes of them. Throws io_failure.
+std::string read_small_file(const std::filesystem::path& source, std::size_t most);
+
+// What a copy put back waits for and asks before it replaces anything.
+struct copy_back_checks {
+    // How long another run of the tool that writes the target is waited for.
+    std::chrono::milliseconds wait;
+    // Given the sizes of both: false leaves everything as it was.
+    std::function<bool(std::uint64_t source_size, std::uint64_t target_size)> agree;
+    // Done with the target held, just before it is replaced (a copy of it
+    // kept, say); what it throws leaves the target as it was.
+    std::function<void(const file& target)> before;
+};
+
+// Puts a copy of `source` in the place of `target`, durably as above, and
+// in the file itself where `target` is a link to it: the file keeps its
+// permissions (its owner and group too, where this process may give them;
+// its attributes on Windows) and takes the times of `source`, the file as it
+// was. The file is held against another run of the tool for the whole
+// step (see file::open_exclusive). Nothing is written where both names lead
+// to one file (`same_file`), or where the checks decline. Throws io_failure.
 enum class copied_back { done, declined, same_file };
-copied_back copy_back(
-    const std::filesystem::path& target, const std::filesystem::path& source,
-    const std::function<bool(std::uint64_t source_size, std::uint64_t target_size)>& agree);
+copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
+                      const copy_back_checks& checks);
 
 }  // namespace tarvolo::system

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,15 @@ class file {
     // An existing regular file. Anything else (a FIFO, a device, a socket, a
     // directory) is refused at once, never waited on.
     static file open_existing(const std::filesystem::path& path, access mode);
+    // The same, held against a second writer for as long as it is open: no
+    // other run of the tool that opens it so holds it at once (an advisory
+    // lock on POSIX, taken on the file its name leads to when the lock is
+    // had; on Windows a sharing that lets no other program write it). One
+    // that holds it is waited for, up to `wait`; then the opening fails as
+    // `locked`, or on Windows as `in_use`, where a program that only reads
+    // it (a running game) is not waited for.
+    static file open_exclusive(const std::filesystem::path& path, access mode,
+                               std::chrono::milliseconds wait);
     // A regular file that does not exist yet; an existing one is refused.
     static file create_new(const std::filesystem::path& path);
 
@@ -74,13 +84,20 @@ void copy_contents(const file& from, file& to);
 // copy put back restores the file as it was. Call it after the last write.
 void copy_attributes(const file& from, file& to);
 
-// Gives `to` the permissions of `from` (nothing on Windows, where
-// replace_file carries the attributes).
+// Gives `to` the permissions of `from`: its mode, and its owner and group
+// where this process may give them (root may; a user keeps what it can).
+// Nothing on Windows, where replace_file carries the attributes.
 void copy_permissions(const file& from, file& to);
 
+// Lets go of a file that is about to be replaced, where the system replaces
+// no open file (Windows); elsewhere it stays open, and its lock held, until
+// the replace is done and the file goes.
+void let_go_before_replace(file& going);
+
 // Puts `from` in the place of `to`, replacing a file there, in one step.
-// With `attributes_of` set, `to` then takes that file's attributes (Windows'
-// read-only, hidden and archive flags; nothing elsewhere).
+// With `attributes_of` set, `to` then takes the attributes that file had
+// before the replace (Windows' read-only, hidden, system and archive flags;
+// nothing elsewhere), `to` itself included.
 void replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
                   const std::filesystem::path& attributes_of = {});
 
@@ -98,6 +115,9 @@ void remove_file(const std::filesystem::path& path);
 
 // Whether both names lead to one existing file, by any spelling or link.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// This process's number.
+unsigned long process_id();
 
 // Makes a rename or a new name in `folder` durable. Does nothing where the
 // system has no such step.

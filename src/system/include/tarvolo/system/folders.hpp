@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace tarvolo::system {
 
@@ -13,5 +14,15 @@ void make_folders(const std::filesystem::path& folder);
 
 // Makes `folder` the working directory. Throws io_failure.
 void enter_folder(const std::filesystem::path& folder);
+
+// The player's documents folder, by the desktop's own setting (the
+// XDG_DOCUMENTS_DIR of user-dirs.dirs, else ~/Documents; Windows' known
+// folder), whether or not it exists yet; empty where the player has none (no
+// home).
+std::filesystem::path documents_folder();
+
+// The names of what stands in `folder`, without the folder; none where the
+// folder does not exist. Throws io_failure where it cannot be read.
+std::vector<std::filesystem::path> names_in(const std::filesystem::path& folder);
 
 }  // namespace tarvolo::system

@@ -20,6 +20,8 @@ enum class failure_cause {
     disk_full,         // no room left, or a size limit reached
     not_regular_file,  // a folder, a pipe or a device
     reader_gone,       // a pipe whose reader has closed it
+    locked,            // another run of the tool is writing it, and did not end in time
+    already_exists,    // a new file's name is taken
     other,
 };
 

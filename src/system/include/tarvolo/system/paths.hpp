@@ -14,6 +14,15 @@ inline std::filesystem::path full_path(const std::filesystem::path& path) noexce
     return failed ? path : full;
 }
 
+// The file itself, whatever name or link leads to it: its path from the root
+// with every link resolved; full_path where it cannot be resolved (it does
+// not exist, or a folder on its way may not be read).
+inline std::filesystem::path real_path(const std::filesystem::path& path) noexcept {
+    std::error_code failed;
+    std::filesystem::path real = std::filesystem::canonical(path, failed);
+    return failed ? full_path(path) : real;
+}
+
 // The path as UTF-8 text, the core's own, in any C++ standard (u8string()
 // gives another type from C++20 on).
 inline std::string utf8(const std::filesystem::path& path) {

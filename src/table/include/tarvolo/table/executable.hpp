@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,7 +22,12 @@ struct unlikely_table {
     std::optional<std::uint64_t> likely_offset;
 };
 
-// The game's executable, open for reading or for update: where its table
+// How long a writer of the game (an import, a restore) waits for another one
+// that writes it before it gives up.
+inline constexpr std::chrono::seconds wait_for_another_writer{10};
+
+// The game's executable, open for reading or for update (held against
+// another writer for as long as it is open, see wait_for_another_writer): where its table
 // lies (from the size the file had when it was opened), the table, and its
 // entries. Every failure of the system throws system::io_failure. Closed
 // when destroyed; close() reports a failure to close.

@@ -20,6 +20,9 @@ inline constexpr int malformed_map = 3;
 inline constexpr int surprising_map = 4;
 // diff: an import would change some entry.
 inline constexpr int would_change = 5;
+// import, restore: another run of the tool was writing the game, and did not
+// end in time; nothing was written.
+inline constexpr int busy = 6;
 }  // namespace exit_status
 
 // Runs a command where nothing may escape: anything thrown that no

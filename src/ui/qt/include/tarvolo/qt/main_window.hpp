@@ -32,6 +32,7 @@ class main_window : public QWidget {
     QPushButton* my_btn() const { return my_btn_; }
     QPushButton* my_btn1() const { return my_btn1_; }
     QPushButton* my_btn2() const { return my_btn2_; }
+    QPushButton* restore_btn() const { return restore_btn_; }
     QCheckBox* checkbox_backup() const { return checkbox_backup_; }
     QLabel* my_label() const { return my_label_; }
 
@@ -53,6 +54,7 @@ class main_window : public QWidget {
     QPushButton* my_btn_ = nullptr;
     QPushButton* my_btn1_ = nullptr;
     QPushButton* my_btn2_ = nullptr;
+    QPushButton* restore_btn_ = nullptr;
     QCheckBox* checkbox_backup_ = nullptr;
     QLabel* my_label_ = nullptr;
 };

@@ -29,6 +29,7 @@ class qt_dialogs : public app::user_dialogs {
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
+    std::optional<std::size_t> choose_one(const std::vector<std::string>& items) override;
     std::filesystem::path choose_file(const app::open_file_request& request) override;
 
   private:

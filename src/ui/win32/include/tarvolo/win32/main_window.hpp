@@ -21,6 +21,7 @@ inline constexpr int my_btn1 = 102;
 inline constexpr int my_btn2 = 103;
 inline constexpr int checkbox_backup = 104;
 inline constexpr int my_label = 105;
+inline constexpr int restore_btn = 106;
 }  // namespace control_id
 
 // The tool's one window in plain Win32: it builds the controls where the
@@ -76,6 +77,7 @@ class win32_main_window {
     HWND my_btn_ = nullptr;
     HWND my_btn1_ = nullptr;
     HWND my_btn2_ = nullptr;
+    HWND restore_btn_ = nullptr;
     HWND checkbox_backup_ = nullptr;
     HWND my_label_ = nullptr;
     HWND tooltip_ = nullptr;

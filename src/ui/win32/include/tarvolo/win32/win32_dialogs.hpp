@@ -6,7 +6,7 @@
 
 namespace tarvolo::ui {
 
-// MessageBoxW and GetOpenFileNameW, modal over the window that owns them
+// MessageBoxW, a popup menu and the file-open dialog, modal over the window that owns them
 // once set_owner has named it. A window program has no standard error, so
 // diagnostics go to OutputDebugStringW, where a debugger sees them.
 class win32_dialogs : public app::user_dialogs {
@@ -17,6 +17,7 @@ class win32_dialogs : public app::user_dialogs {
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
+    std::optional<std::size_t> choose_one(const std::vector<std::string>& items) override;
     std::filesystem::path choose_file(const app::open_file_request& request) override;
 
   private:

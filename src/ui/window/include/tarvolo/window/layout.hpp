@@ -36,6 +36,9 @@ inline constexpr point path_label{60, 115};
 inline constexpr point backup_checkbox{60, 135};
 inline constexpr point import_button{10, 160};
 inline constexpr point export_button{250, 160};
+// The way back to a copy of the game: a control beyond the design's five,
+// in its empty top-left corner.
+inline constexpr point restore_button{10, 10};
 
 // A widget keeps this far from the window's right edge.
 inline constexpr int right_margin = 4;

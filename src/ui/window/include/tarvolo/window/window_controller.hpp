@@ -7,7 +7,7 @@
 namespace tarvolo::ui {
 
 // What the window does, whatever draws it: it holds the selected executable
-// (`filename`) and the backup choice (`backup_check`), and runs the three
+// (`filename`) and the backup choice (`backup_check`), and runs the four
 // actions through the front-end's dialogs. Nothing thrown leaves an action,
 // so each can be called straight from an event handler.
 class window_controller {
@@ -21,6 +21,8 @@ class window_controller {
     void select_named(const std::filesystem::path& named);
     void create_map();
     void import_map();
+    // Offers the selected game's copies and puts the one chosen back.
+    void restore_game();
 
     const std::filesystem::path& filename() const { return filename_; }
     // 0 unticked, 1 ticked.

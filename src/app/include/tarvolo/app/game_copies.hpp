@@ -1,0 +1,86 @@
+#pragma once
+
+// The copies of a game that the tool keeps before it writes the game: the
+// last backup an import made, and the game as it was before the tool first
+// wrote to it. Each copy belongs to one game, the file itself by its full
+// path, and a record beside it says which.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tarvolo/system/file.hpp"
+
+namespace tarvolo::app {
+
+enum class copy_kind {
+    last_backup,  // the game as the last import with the backup ticked found it
+    untouched,    // the game before the tool first wrote to it; made once, never replaced
+};
+
+// What a copy's record says: the game it was made from, by its full path
+// with links resolved, the size the copy has, and when it was made.
+struct copy_record {
+    std::filesystem::path game;
+    copy_kind kind = copy_kind::last_backup;
+    std::uint64_t size = 0;
+    std::int64_t made = 0;  // seconds since 1970-01-01, UTC
+};
+
+// A copy found on the disk, by its full path; without a record where an
+// earlier version of the tool made it.
+struct game_copy {
+    std::filesystem::path file;
+    copy_kind kind;
+    std::optional<copy_record> record;
+};
+
+// Where copies go: each last backup in the folder the tool works in (the
+// game's `<stem>.bak`, as the import has always made it), every untouched
+// copy in one folder of the player's, whatever folder the tool runs in, so
+// that a game has one untouched copy.
+struct copy_places {
+    std::filesystem::path last_backups;
+    std::filesystem::path untouched;
+
+    // The working folder, and Documents/Tarvolo Chants Tool (the working
+    // folder where the player has no documents folder); full paths.
+    static copy_places for_this_run();
+};
+
+// The game a copy belongs to: the file itself, whatever name or link leads
+// to it.
+std::filesystem::path game_identity(const std::filesystem::path& exe);
+
+// The record beside a copy: the copy's name + ".txt", which a player can
+// open too.
+std::filesystem::path record_file(const std::filesystem::path& copy);
+// The record of a copy; none where there is none, or none that parses as
+// one. A record that cannot be read throws system::io_failure: it may be
+// the game's own.
+std::optional<copy_record> read_record(const std::filesystem::path& copy);
+
+// The copies of the game at `exe` in both places: its last backups, newest
+// first, then its untouched copy; then the copies an earlier version left
+// under the game's usual names (`<stem>.bak`, `<stem> original.bak`),
+// which say of no game.
+std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_places& places);
+
+// What keep_copies made now, by their full paths; empty where it made none.
+struct kept_copies {
+    std::filesystem::path backup;
+    std::filesystem::path untouched;
+};
+
+// Before the game open in `game` is written: its untouched copy, where none
+// was kept yet, and with `backup` its last backup, replacing the one before.
+// Each copy is the game byte for byte, with its permissions and times (its
+// attributes on Windows), on the disk with its record before this returns.
+// A copy takes the game's usual name where that is free or already the
+// game's own; a name another game, an earlier version or anything else
+// holds is left alone, for the game's folder in the name, or a number. On
+// failure nothing else is written, and system::io_failure is thrown.
+kept_copies keep_copies(const system::file& game, bool backup, const copy_places& places);
+
+}  // namespace tarvolo::app

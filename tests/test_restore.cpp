@@ -1,0 +1,328 @@
+#include "tarvolo/app/restore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "tarvolo/app/messages.hpp"
+#include "tarvolo/system/paths.hpp"
+#include "test_support.hpp"
+
+namespace tarvolo {
+namespace {
+
+using namespace tarvolo::testing;
+
+copy_places places_here() {
+    return {system::full_path(".").parent_path(), system::full_path("player")};
+}
+
+const std::string game = "the game as it was, byte by byte";
+const std::string changed = "the game as the import left it!!";
+const std::string other = "another build";
+
+// The copies of the game as it is now, as an import keeps them.
+void keep_copies_of(const std::filesystem::path& exe, bool backup = true) {
+    keep_copies(system::file::open_existing(exe, system::file::access::read), backup,
+                places_here());
+}
+
+// Which copy is put back, and how it ends: the game's last backup by
+// default, any copy named, and nothing written where it is missing, of
+// another size or another game (unless forced) or the executable itself.
+struct restore_case {
+    const char* name;
+    // Makes the copies there are, the game still holding `game`.
+    std::function<void()> copies;
+    std::filesystem::path named;  // empty for the default
+    bool force;
+    result ends;
+    bool restored;
+};
+
+void PrintTo(const restore_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Restore : public ::testing::TestWithParam<restore_case> {
+  protected:
+    scratch_dir dir_;
+};
+
+TEST_P(Restore, PutsTheCopyBackOrNothing) {
+    const restore_case& c = GetParam();
+    write_file("Tarvolo.exe", game);
+    c.copies();
+    write_file("Tarvolo.exe", changed);
+    const std::filesystem::path expected_copy =
+        c.named.empty() ? std::filesystem::path("Tarvolo.bak") : c.named;
+    const bool copy_there = std::filesystem::exists(expected_copy);
+    const std::string copy_bytes = copy_there ? read_file(expected_copy) : "";
+    const outcome ended = restore_executable("Tarvolo.exe", c.named, c.force, places_here());
+    EXPECT_EQ(ended.what, c.ends);
+    EXPECT_EQ(read_file("Tarvolo.exe"), c.restored ? copy_bytes : changed);
+    EXPECT_EQ(ended.backup, system::full_path(expected_copy));
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe.tmp"));
+    if (copy_there) {
+        EXPECT_EQ(read_file(expected_copy), copy_bytes) << "the copy stays as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, Restore,
+    ::testing::Values(
+        restore_case{"the_last_backup", [] { keep_copies_of("Tarvolo.exe"); }, "", false,
+                     result::executable_restored, true},
+        restore_case{"the_untouched_copy", [] { keep_copies_of("Tarvolo.exe", false); },
+                     "player/Tarvolo original.bak", false, result::executable_restored, true},
+        restore_case{"an_earlier_versions_copy", [] { write_file("Tarvolo.bak", game); }, "", false,
+                     result::executable_restored, true},
+        restore_case{"missing", [] {}, "", false, result::restore_failed, false},
+        restore_case{"missing_named", [] {}, "Tarvolo original.bak", false, result::restore_failed,
+                     false},
+        restore_case{"another_size", [] { write_file("Tarvolo.bak", other); }, "", false,
+                     result::restore_declined, false},
+        restore_case{"another_size_forced", [] { write_file("Tarvolo.bak", other); }, "", true,
+                     result::executable_restored, true},
+        restore_case{"another_games_copy",
+                     [] {
+                         std::filesystem::create_directory("b");
+                         write_file("b/Tarvolo.exe", changed);
+                         keep_copies_of("b/Tarvolo.exe");
+                     },
+                     "Tarvolo.bak", false, result::restore_declined, false},
+        restore_case{"another_games_copy_forced",
+                     [] {
+                         std::filesystem::create_directory("b");
+                         write_file("b/Tarvolo.exe", other);
+                         keep_copies_of("b/Tarvolo.exe");
+                     },
+                     "Tarvolo.bak", true, result::executable_restored, true},
+        restore_case{"the_executable_itself", [] {}, "./Tarvolo.exe", false,
+                     result::is_the_executable, false}),
+    testing::case_name);
+
+TEST(RestoreTold, NamesTheFileItLookedForAndWhyItRefused) {
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    EXPECT_EQ(message_for(restore_executable("Tarvolo.exe", "", false, places_here())).text,
+              std::string(texts::restore_failed) + '\n' +
+                  failure(texts::steps::open, full("Tarvolo.bak"), texts::causes::not_found));
+    write_file("Tarvolo.bak", other);
+    EXPECT_EQ(message_for(restore_executable("Tarvolo.exe", "", false, places_here())).text,
+              texts::backup_size_differs(full("Tarvolo.bak"), other.size(), full("Tarvolo.exe"),
+                                         changed.size()));
+    std::filesystem::create_directory("b");
+    write_file("b/Tarvolo.exe", changed);
+    keep_copies_of("b/Tarvolo.exe");
+    EXPECT_EQ(
+        message_for(restore_executable("Tarvolo.exe", "Tarvolo (b).bak", false, places_here()))
+            .text,
+        texts::copy_of_another_game(full("Tarvolo (b).bak"),
+                                    system::utf8(system::real_path("b/Tarvolo.exe")),
+                                    full("Tarvolo.exe")));
+}
+
+// A copy with no record is judged by its size, and the box says so.
+TEST(RestoreTold, ACopyOfNoGameIsSaidToBeSo) {
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    write_file("Tarvolo.bak", game);
+    const std::string told =
+        message_for(restore_executable("Tarvolo.exe", "", false, places_here())).text;
+    EXPECT_NE(told.find(texts::copy_without_record), std::string::npos) << told;
+}
+
+// The executable keeps its own permissions, and takes the copy's
+// modification time: it is the game as it was.
+TEST(RestoreAttributes, KeepTheExecutablesPermissions) {
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    write_file("Tarvolo.bak", game);
+    const auto when = std::filesystem::last_write_time("Tarvolo.bak") - std::chrono::hours(900);
+    std::filesystem::last_write_time("Tarvolo.bak", when);
+#ifndef _WIN32
+    std::filesystem::permissions("Tarvolo.exe", std::filesystem::perms(0750));
+    std::filesystem::permissions("Tarvolo.bak", std::filesystem::perms(0600));
+#endif
+    const auto permissions = std::filesystem::status("Tarvolo.exe").permissions();
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
+              result::executable_restored);
+    EXPECT_EQ(read_file("Tarvolo.exe"), game);
+    EXPECT_EQ(std::filesystem::status("Tarvolo.exe").permissions(), permissions);
+    EXPECT_EQ(std::filesystem::last_write_time("Tarvolo.exe"), when);
+}
+
+#ifdef _WIN32
+// A game marked read-only (and hidden) keeps its marks.
+TEST(RestoreAttributes, KeepTheGamesReadOnlyAndHiddenMarks) {
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    write_file("Tarvolo.bak", game);
+    const std::wstring exe = system::full_path("Tarvolo.exe").wstring();
+    ASSERT_TRUE(SetFileAttributesW(exe.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
+              result::executable_restored);
+    EXPECT_EQ(read_file("Tarvolo.exe"), game);
+    const DWORD attributes = GetFileAttributesW(exe.c_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(exe.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+#else
+// A game reached through a link is restored where the link leads: the link
+// stays a link, and the game itself comes back.
+TEST(RestoreThroughALink, WritesTheFileTheLinkLeadsTo) {
+    scratch_dir dir;
+    std::filesystem::create_directories("prefix/drive_c/Game");
+    write_file("prefix/drive_c/Game/Tarvolo.exe", game);
+    std::filesystem::create_symlink("prefix/drive_c/Game/Tarvolo.exe", "Tarvolo.exe");
+    keep_copies_of("Tarvolo.exe");
+    write_file("prefix/drive_c/Game/Tarvolo.exe", changed);
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
+              result::executable_restored);
+    EXPECT_TRUE(std::filesystem::is_symlink("Tarvolo.exe"));
+    EXPECT_EQ(read_file("prefix/drive_c/Game/Tarvolo.exe"), game);
+}
+
+// Root restoring a player's game gives it back to the player: owner, group
+// and mode.
+TEST(RestoreAsRoot, KeepsThePlayersOwnershipAndMode) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file away";
+    }
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    write_file("Tarvolo.bak", game);
+    ASSERT_EQ(chown("Tarvolo.exe", 65534, 65534), 0);
+    std::filesystem::permissions("Tarvolo.exe", std::filesystem::perms(0640));
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
+              result::executable_restored);
+    struct stat info {};
+    ASSERT_EQ(stat("Tarvolo.exe", &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_file("Tarvolo.exe"), game);
+}
+#endif
+
+// Two games of one name worked from one folder: each restored, by default,
+// to its own bytes.
+TEST(RestoreTwoGames, EachToItsOwnBytes) {
+    scratch_dir dir;
+    for (const char* folder : {"install", "mods"}) {
+        std::filesystem::create_directory(folder);
+        write_file(std::filesystem::path(folder) / "Tarvolo.exe", std::string(folder) + " game");
+        keep_copies_of(std::filesystem::path(folder) / "Tarvolo.exe");
+        write_file(std::filesystem::path(folder) / "Tarvolo.exe", std::string(folder) + " GAME");
+    }
+    for (const char* folder : {"install", "mods"}) {
+        const std::filesystem::path exe = std::filesystem::path(folder) / "Tarvolo.exe";
+        EXPECT_EQ(restore_executable(exe, "", false, places_here()).what,
+                  result::executable_restored);
+        EXPECT_EQ(read_file(exe), std::string(folder) + " game");
+    }
+}
+
+// The first import with the box unticked keeps the untouched game; a later
+// one ticked does not change it. Restored, it is the untouched game.
+TEST(RestoreAfterImports, GivesTheUntouchedGameBack) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::string untouched = read_file("Tarvolo.exe");
+    bool ticked = false;
+    for (const char* map : {"h\r\n1,5,x_text.afs\r\n", "h\r\n2,6,x_text.afs\r\n"}) {
+        write_file("edit.csv", map);
+        ASSERT_EQ(
+            import_map_file("Tarvolo.exe", ticked, "edit.csv", import_anyway, places_here()).what,
+            result::map_imported);
+        ticked = true;
+    }
+    EXPECT_TRUE(read_file("player/Tarvolo original.bak") == untouched);
+    EXPECT_FALSE(read_file("Tarvolo.bak") == untouched);
+    EXPECT_EQ(
+        restore_executable("Tarvolo.exe", "player/Tarvolo original.bak", false, places_here()).what,
+        result::executable_restored);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == untouched);
+}
+
+// A restore writes the game: where the tool never kept it, it keeps it
+// first, and says where.
+TEST(RestoreFirstWrite, KeepsTheGameFirst) {
+    scratch_dir dir;
+    write_file("Tarvolo.exe", changed);
+    write_file("Tarvolo.bak", game);
+    const outcome ended = restore_executable("Tarvolo.exe", "", false, places_here());
+    EXPECT_EQ(ended.original, system::full_path("player/Tarvolo original.bak"));
+    EXPECT_EQ(read_file("player/Tarvolo original.bak"), changed);
+    EXPECT_NE(message_for(ended).text.find(texts::kept_before_restoring), std::string::npos);
+}
+
+// The window's way back: the copies offered in a menu, a question that
+// names the copy, its game and its date, and only Yes writes.
+class RestoreFromTheWindow : public ::testing::Test {
+  protected:
+    RestoreFromTheWindow() {
+        make_executable("Tarvolo.exe");
+        before_ = read_file("Tarvolo.exe");
+        write_file("edit.csv", "h\r\n3,77,0_text.afs\r\n");
+        import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway, places_here());
+        after_ = read_file("Tarvolo.exe");
+    }
+    scratch_dir dir_;
+    std::string before_;
+    std::string after_;
+};
+
+TEST_F(RestoreFromTheWindow, AsksForTheGameFirst) {
+    recording_dialogs dialogs;
+    restore_game("", dialogs, places_here());
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{std::string("info: ") + texts::select_executable_first});
+    EXPECT_TRUE(dialogs.menus.empty());
+}
+
+TEST_F(RestoreFromTheWindow, SaysWhenThereIsNoCopy) {
+    write_file("Other.exe", "never written");
+    recording_dialogs dialogs;
+    restore_game("Other.exe", dialogs, places_here());
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"info: " + texts::no_copies_of("Other.exe")});
+    EXPECT_TRUE(dialogs.menus.empty());
+}
+
+TEST_F(RestoreFromTheWindow, OffersEachCopyAndAsksBeforeWriting) {
+    const std::vector<game_copy> copies = copies_of("Tarvolo.exe", places_here());
+    ASSERT_EQ(copies.size(), 2u);
+    for (const bool yes : {false, true}) {
+        recording_dialogs dialogs;
+        dialogs.answer = yes;
+        dialogs.choices = {1};  // the untouched game
+        restore_game("Tarvolo.exe", dialogs, places_here());
+        ASSERT_EQ(dialogs.menus.size(), 1u);
+        EXPECT_EQ(dialogs.menus[0], (std::vector<std::string>{copy_description(copies[0]),
+                                                              copy_description(copies[1])}));
+        EXPECT_EQ(dialogs.questions,
+                  std::vector<std::string>{restore_question("Tarvolo.exe", copies[1])});
+        EXPECT_EQ(read_file("Tarvolo.exe"), yes ? before_ : after_);
+        EXPECT_EQ(dialogs.boxes.size(), yes ? 1u : 0u);
+    }
+}
+
+TEST_F(RestoreFromTheWindow, AMenuClosedWritesNothing) {
+    recording_dialogs dialogs;
+    dialogs.choices = {std::nullopt};
+    restore_game("Tarvolo.exe", dialogs, places_here());
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(read_file("Tarvolo.exe"), after_);
+}
+
+}  // namespace
+}  // namespace tarvolo

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1016,6 +1018,93 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(read_file("err.txt"), "");
 #endif
 }
+
+#ifndef _WIN32
+// The real tool started with `args`, its standard error into `err_file`.
+pid_t start_tool(const std::vector<std::string>& args, const std::string& err_file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(TARVOLO_CLI_PATH)};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        freopen(err_file.c_str(), "w", stderr);
+        execv(TARVOLO_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int status_of(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two runs at once on one game, from one folder (a script's make -j2):
+// the second waits for the first. Two imports both land, each backup the
+// game whole as one of them found it; an import beside a restore ends as
+// one after the other would. The untouched copy stays the first game.
+TEST(CommandLineTogether, TwoWritersOfOneGameNeverLoseAnything) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe", other_build_offset + table_size);
+    const std::string untouched = read_file("Tarvolo.exe");
+    for (int round = 0; round < 20; ++round) {
+        const std::string before = read_file("Tarvolo.exe");
+        write_file("a.csv", header + "1," + std::to_string(100 + round) + ",x_text.afs\r\n");
+        write_file("b.csv", header + "2," + std::to_string(200 + round) + ",x_text.afs\r\n");
+        const pid_t a = start_tool({"import", "--backup", "Tarvolo.exe", "a.csv"}, "a.err");
+        const pid_t b = start_tool({"import", "--backup", "Tarvolo.exe", "b.csv"}, "b.err");
+        ASSERT_EQ(status_of(a), 0) << read_file("a.err");
+        ASSERT_EQ(status_of(b), 0) << read_file("b.err");
+        EXPECT_EQ(entry_of("Tarvolo.exe", 1).bin_id, 100 + round);
+        EXPECT_EQ(entry_of("Tarvolo.exe", 2).bin_id, 200 + round);
+        const std::string backup = read_file("Tarvolo.bak");
+        EXPECT_EQ(backup.size(), before.size());
+        EXPECT_TRUE(entry_of("Tarvolo.bak", 1).bin_id == 100 + round ||
+                    entry_of("Tarvolo.bak", 2).bin_id == 200 + round)
+            << "round " << round << ": the backup is not the game as the second import found it";
+
+        const std::string game = read_file("Tarvolo.exe");
+        write_file("c.csv", header + "3," + std::to_string(300 + round) + ",x_text.afs\r\n");
+        const pid_t importing = start_tool({"import", "--backup", "Tarvolo.exe", "c.csv"}, "c.err");
+        const pid_t restoring = start_tool({"restore", "Tarvolo.exe"}, "r.err");
+        ASSERT_EQ(status_of(importing), 0) << read_file("c.err");
+        ASSERT_EQ(status_of(restoring), 0) << read_file("r.err");
+        const bool import_first = read_file("Tarvolo.exe") == game;
+        if (import_first) {
+            EXPECT_TRUE(read_file("Tarvolo.bak") == game) << "round " << round;
+        } else {
+            EXPECT_TRUE(read_file("Tarvolo.bak") == backup) << "round " << round;
+            EXPECT_EQ(entry_of("Tarvolo.exe", 3).bin_id, 300 + round) << "round " << round;
+            write_file("Tarvolo.bak", read_file("Tarvolo.exe"));
+        }
+    }
+    EXPECT_TRUE(read_file(copy_of_game("Tarvolo.exe", copy_kind::untouched)) == untouched);
+}
+
+// A writer that does not end in time: the import waits for it, then ends
+// with a status of its own and a line that says so, having written nothing.
+TEST(CommandLineTogether, AGameHeldTooLongIsToldAndLeftAsItWas) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    const std::string before = read_file("Tarvolo.exe");
+    const int held = ::open("Tarvolo.exe", O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const outcome waited = run({"import", "--backup", "Tarvolo.exe", "edit.csv"});
+    close(held);
+    EXPECT_EQ(waited.status, exit_status::busy);
+    EXPECT_EQ(
+        waited.err,
+        on_stderr(write_error_box.substr(7) + '\n' +
+                  failure(texts::steps::open, full("Tarvolo.exe"), texts::causes::locked) + '\n'));
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
+}
+#endif
 #endif
 
 }  // namespace

@@ -25,7 +25,7 @@ using namespace tarvolo::testing;
 // Copies kept in folders of the test's own: the last backups in the working
 // folder, the untouched copies in "player".
 copy_places places_here() {
-    return {system::full_path(".").parent_path(), system::full_path("player")};
+    return {system::working_folder(), system::full_path("player")};
 }
 
 // The copies of the game at `exe` as an import makes them through the file

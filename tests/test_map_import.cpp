@@ -217,8 +217,7 @@ TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     EXPECT_EQ(told,
               std::vector<std::string>{imported_box(1) + copies_lines("game.exe", true, true)});
     EXPECT_EQ(copy_of_game("game.exe", copy_kind::last_backup), full("game.bak"));
-    EXPECT_EQ(copy_of_game("game.exe", copy_kind::untouched),
-              untouched_folder() / "game original.bak");
+    EXPECT_EQ(copy_of_game("game.exe", copy_kind::untouched).parent_path(), untouched_folder());
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
     const std::vector<std::string> told_again = run_import(header + "6,78,x_text.afs\r\n", true);

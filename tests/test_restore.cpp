@@ -5,7 +5,9 @@
 #include <chrono>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -20,7 +22,7 @@ namespace {
 using namespace tarvolo::testing;
 
 copy_places places_here() {
-    return {system::full_path(".").parent_path(), system::full_path("player")};
+    return {system::working_folder(), system::full_path("player")};
 }
 
 const std::string game = "the game as it was, byte by byte";

@@ -196,7 +196,7 @@ std::filesystem::path keep_last_backup(const system::file& game, const copy_reco
 }  // namespace
 
 copy_places copy_places::for_this_run() {
-    const std::filesystem::path here = system::full_path(".").parent_path();
+    const std::filesystem::path here = system::working_folder();
     const std::filesystem::path documents = system::documents_folder();
     return {here, documents.empty() ? here : documents / texts::app_name};
 }

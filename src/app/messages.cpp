@@ -345,7 +345,7 @@ std::string replace_question(const map_edits& edits, const std::filesystem::path
 }
 
 std::string restore_question(const std::filesystem::path& exe, const game_copy& copy) {
-    return texts::restore_question(system::utf8(system::full_path(exe)), system::utf8(copy.file),
+    return texts::restore_question(system::utf8(exe), system::utf8(copy.file),
                                    copy.record ? texts::made_on(texts::date_text(copy.record->made))
                                                : texts::made_by_an_earlier_version);
 }

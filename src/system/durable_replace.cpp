@@ -97,8 +97,10 @@ std::string read_small_file(const std::filesystem::path& source, std::size_t mos
 copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
                       const copy_back_checks& checks) {
     const std::filesystem::path game = real_path(target);
-    const file copy = file::open_existing(source, file::access::read);
+    // The game first: a copy opened before another writer of the game is
+    // done may be one it has replaced since.
     file old = file::open_exclusive(game, file::access::read, checks.wait);
+    const file copy = file::open_existing(source, file::access::read);
     if (same_file(game, source)) {
         return copied_back::same_file;
     }

@@ -273,11 +273,10 @@ def random_map(rng):
 EXE = "Tarvolo \u00f1.exe"
 MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
-ORIGINAL = "Tarvolo \u00f1 original.bak"   # in the player's folder
 RUNNER = []
 # Where the tool keeps untouched copies: Documents/Tarvolo Chants Tool in the
-# home, which is the test's own natively; under Wine the session's home,
-# which the prefix's Documents leads to.
+# home, which is the test's own natively; under Wine in the session's home,
+# which is the prefix's Documents itself.
 PLAYER_FOLDER = [""]
 PROGRAM = "tarvolo-chants: "
 STREAM_ENCODING = ["utf-8"]
@@ -316,13 +315,39 @@ def run(tool, args, cwd):
         return subprocess.CompletedProcess(args, status, out.read(), err.read())
 
 
+def recorded_game(record):
+    """The game a copy's record names, as a path of this system: under Wine
+    the record says Z:\\tmp\\..., which is /tmp/..."""
+    with open(record, "rb") as f:
+        for line in f.read().decode("utf-8").splitlines():
+            if line.startswith("game="):
+                game = line[len("game="):]
+                if RUNNER and game[:3].upper() == "Z:\\":
+                    game = "/" + game[3:].replace("\\", "/")
+                return os.path.realpath(game)
+    return None
+
+
+def untouched_copies_of(exe):
+    """The untouched copies the tool keeps of the game at `exe`, found by
+    their records: other tests keep copies of games of one name there too."""
+    folder = PLAYER_FOLDER[0]
+    if not os.path.isdir(folder):
+        return []
+    return [os.path.join(folder, name[:-len(".txt")]) for name in sorted(os.listdir(folder))
+            if name.endswith(" original.bak.txt") and
+            recorded_game(os.path.join(folder, name)) == os.path.realpath(exe) and
+            os.path.exists(os.path.join(folder, name[:-len(".txt")]))]
+
+
 def forget_copies(work):
     """Removes the copies and records of the last case: each case starts
     with a game the tool never wrote."""
-    for folder, copy in ((work, BACKUP), (PLAYER_FOLDER[0], ORIGINAL)):
+    copies = [os.path.join(work, BACKUP)] + untouched_copies_of(os.path.join(work, EXE))
+    for copy in copies:
         for name in (copy, copy + ".txt"):
-            if os.path.exists(os.path.join(folder, name)):
-                os.remove(os.path.join(folder, name))
+            if os.path.exists(name):
+                os.remove(name)
 
 
 def check_case(tool, rng, work):
@@ -368,16 +393,17 @@ def check_case(tool, rng, work):
     # Copies are made only where the game changes: the untouched game's
     # always, the last backup with --backup; each is the game as it was.
     changed = after != exe
-    copies = [os.path.join(work, BACKUP)] if backup else []
-    copies.append(os.path.join(PLAYER_FOLDER[0], ORIGINAL))
-    for copy in copies:
-        if status in (1, 4) or not changed:
-            assert not os.path.exists(copy), "%s made where nothing changed" % copy
-            continue
-        assert Exe.read(copy) == exe, "%s differs" % copy
-        if backup:
-            assert filecmp.cmp(copy, os.path.join(work, "Before.exe"), shallow=False), \
-                "%s differs" % copy
+    untouched = untouched_copies_of(os.path.join(work, EXE))
+    if status in (1, 4) or not changed:
+        assert not untouched, "%s made where nothing changed" % untouched
+        assert not os.path.exists(os.path.join(work, BACKUP)), "a backup where nothing changed"
+    else:
+        assert len(untouched) == 1, untouched
+        for copy in untouched + ([os.path.join(work, BACKUP)] if backup else []):
+            assert Exe.read(copy) == exe, "%s differs" % copy
+            if backup:
+                assert filecmp.cmp(copy, os.path.join(work, "Before.exe"), shallow=False), \
+                    "%s differs" % copy
     forget_copies(work)
     if status == 3:
         message = told(result)
@@ -406,7 +432,8 @@ def main():
         for key in [key for key in os.environ if key.startswith("XDG_")]:
             del os.environ[key]
         os.environ["HOME"] = top
-    PLAYER_FOLDER[0] = os.path.join(os.environ["HOME"], "Documents", "Tarvolo Chants Tool")
+    documents = os.environ["HOME"] if RUNNER else os.path.join(os.environ["HOME"], "Documents")
+    PLAYER_FOLDER[0] = os.path.join(documents, "Tarvolo Chants Tool")
     try:
         statuses = {}
         for case in range(cases):

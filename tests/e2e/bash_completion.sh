@@ -43,6 +43,7 @@ completes export -o "" -- Juegos Mapa.CSV TARVOLO original.BAK TARVOLO.EXE notas
 completes export -o mapa.csv "" -- Juegos TARVOLO.EXE
 completes export TARVOLO.EXE "" --
 completes restore --f -- --force
+completes restore --l -- --list
 completes restore TARVOLO.EXE "" -- Juegos TARVOLO original.BAK
 [ "$failed" -eq 0 ] && echo "bash completes the commands, the options and the files"
 exit "$failed"

@@ -281,16 +281,20 @@ class WindowsZip(unittest.TestCase):
             leeme = " ".join(archive.read(folder + "LEEME.txt").decode("utf-8-sig").split())
             readme = " ".join(archive.read(folder + "README.txt").decode("utf-8-sig").split())
         installed_cli = '"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" export'
+        installed_restore = ('"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" '
+                             'restore --list')
         for text, needed in ((leeme, ["Documentos\\Tarvolo Chants Tool", "Cierre el juego",
                                       "Tarvolo.bak", "Tarvolo original.bak",
-                                      "tarvolo-chants restore", "Ejecutar de todas formas", "cmd",
+                                      "Restaurar el juego", installed_restore,
+                                      "Ejecutar de todas formas", "cmd",
                                       "punto y coma", installed_cli,
                                       "escriba cmd en la barra de direcciones",
                                       "permiso de administrador",
                                       'delimitador "Coma"', "CSV (delimitado por comas)"]),
                              (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
                                        "Tarvolo.bak", "Tarvolo original.bak",
-                                       "tarvolo-chants restore", "Run anyway", "cmd", '";"',
+                                       "Restaurar el juego", installed_restore,
+                                       "Run anyway", "cmd", '";"',
                                        installed_cli,
                                        "type cmd in the address bar",
                                        "administrator rights",
@@ -441,6 +445,48 @@ class WindowsInstaller(unittest.TestCase):
             cwd=self.install_dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         assert_icon_set(self, window_icon_of(WINDOW_TITLE, process))
         self.assertTrue(mine.is_dir(), "the installed window made no folder in Documents")
+
+    def test_5a_leemes_command_lines_run_as_written(self):
+        # A player who never used a command line follows LEEME.txt: the
+        # work folder in Explorer, cmd, then its lines as they stand, on
+        # the game at C:\Juegos\Tarvolo; last, the way back.
+        leeme = (self.install_dir / "LEEME.txt").read_text("utf-8-sig")
+        tool = '"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" '
+        lines = [line.strip() for line in leeme.splitlines() if line.strip().startswith(tool)]
+
+        def line_of(order):
+            return next(line for line in lines if line[len(tool):].startswith(order))
+
+        game = self.prefix / "drive_c/Juegos/Tarvolo/Tarvolo.exe"
+        game.parent.mkdir(parents=True)
+        with open(game, "wb") as f:
+            f.truncate(22793413)
+            f.seek(7205160)
+            for team in range(221):
+                f.write((1000 + team).to_bytes(2, "little") + (team % 4).to_bytes(2, "little"))
+        untouched = game.read_bytes()
+        work = next(self.prefix.glob("drive_c/users/*/Documents")) / "Tarvolo Chants Tool"
+        work.mkdir(exist_ok=True)
+
+        def typed(line):
+            (work / "paso.bat").write_bytes(("@" + line + "\r\nexit /b %ERRORLEVEL%\r\n")
+                                            .encode("cp1252"))
+            return run("wine", "cmd", "/c", "paso.bat", cwd=work, env=self.env)
+
+        for order, status in (("export", 0), ("--help", 0)):
+            result = typed(line_of(order))
+            self.assertEqual(result.returncode, status, (order, result.stdout, result.stderr))
+        exported = (work / "Tarvolo chants map.csv").read_bytes()
+        (work / "Tarvolo chants map.csv").write_bytes(
+            exported.replace(b"\r\n3,1003,", b"\r\n3,77,", 1))
+        for order, status in (("diff", 5), ("import --backup", 0), ("restore --list", 0)):
+            result = typed(line_of(order))
+            self.assertEqual(result.returncode, status, (order, result.stdout, result.stderr))
+        self.assertNotEqual(game.read_bytes(), untouched)
+        self.assertEqual(result.stdout.count(".bak"), 2, result.stdout)
+        result = typed(line_of('restore "'))
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(game.read_bytes(), untouched, "the way back did not give the game back")
 
     def test_6_uninstaller_removes_the_programs(self):
         # A map and a backup in the player's own folder stay.

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/restore.hpp"
 #include "tarvolo/qt/main_window.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/system/paths.hpp"
@@ -44,6 +46,8 @@ const QPoint path_label_at(60, 115);
 const QPoint backup_checkbox_at(60, 135);
 const QPoint import_button_at(10, 160);
 const QPoint export_button_at(250, 160);
+// The way back, beyond the design's five widgets, in its empty corner.
+const QPoint restore_button_at(10, 10);
 
 QList<QLabel*> path_labels(const main_window& window) {
     return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
@@ -132,6 +136,8 @@ class MainWindowTest : public QObject {
                                  << "Crear mapa de canticos" << export_button_at;
         QTest::newRow("checkbox_backup") << "checkbox_backup"
                                          << "Hacer backup de Tarvolo.exe" << backup_checkbox_at;
+        QTest::newRow("restore_btn") << "restore_btn"
+                                     << "Restaurar el juego\u2026" << restore_button_at;
     }
 
     void widgets() {
@@ -141,9 +147,10 @@ class MainWindowTest : public QObject {
         recording_dialogs dialogs;
         main_window window(dialogs);
         window.show();
-        QAbstractButton* button = widget == "my_btn2" ? window.my_btn2()
-                                  : widget == "my_btn1"
-                                      ? static_cast<QAbstractButton*>(window.my_btn1())
+        QAbstractButton* button =
+            widget == "my_btn2"       ? window.my_btn2()
+            : widget == "my_btn1"     ? static_cast<QAbstractButton*>(window.my_btn1())
+            : widget == "restore_btn" ? static_cast<QAbstractButton*>(window.restore_btn())
                                       : window.checkbox_backup();
         QCOMPARE(button->text(), text);
         QCOMPARE(button->pos(), top_left);
@@ -343,10 +350,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(window.my_btn1()->pos(), QPoint(qRound(250 * scale), qRound(160 * scale)));
         QCOMPARE(window.checkbox_backup()->pos(), QPoint(qRound(60 * scale), qRound(135 * scale)));
         QCOMPARE(window.my_label()->pos(), QPoint(qRound(60 * scale), qRound(115 * scale)));
+        QCOMPARE(window.restore_btn()->pos(), QPoint(qRound(10 * scale), qRound(10 * scale)));
         QList<QRect> placed;
         for (QWidget* widget :
              QList<QWidget*>{window.my_btn(), window.my_label(), window.checkbox_backup(),
-                             window.my_btn2(), window.my_btn1()}) {
+                             window.my_btn2(), window.my_btn1(), window.restore_btn()}) {
             const QRect area = widget->geometry();
             QVERIFY2(window.rect().contains(area), qPrintable(widget->objectName()));
             for (const QRect& other : placed) {
@@ -354,7 +362,8 @@ class MainWindowTest : public QObject {
             }
             placed << area;
         }
-        for (QPushButton* button : {window.my_btn(), window.my_btn1(), window.my_btn2()}) {
+        for (QPushButton* button :
+             {window.my_btn(), window.my_btn1(), window.my_btn2(), window.restore_btn()}) {
             // Its frame a little inside the window, its text with room to the
             // frame on each side (the text is centred).
             QVERIFY2(button->geometry().right() <= window.width() - 1 - 2,
@@ -553,6 +562,69 @@ class MainWindowTest : public QObject {
 
     // The real question: a warning, Yes and No, No the default and the
     // answer to Escape; only Yes says yes.
+    // The way back in the real window: its control at the top left offers
+    // the game's copies in a real menu, then asks in a real box, No the
+    // default and Escape's answer; only Yes puts the chosen copy back.
+    void restore_from_the_window_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("no by return") << int(Qt::Key_Return) << false;
+        QTest::newRow("no by escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("yes") << int(Qt::Key_S) << true;
+    }
+
+    void restore_from_the_window() {
+        QFETCH(int, key);
+        QFETCH(bool, restored);
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        const std::string untouched = read_file("Tarvolo.exe");
+        write_file("edit.csv", "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n");
+        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).what,
+                 result::map_imported);
+        write_file("edit.csv", "Team ID,BIN ID,AFS FILE\r\n4,78,0_text.afs\r\n");
+        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).what,
+                 result::map_imported);
+        const std::string changed = read_file("Tarvolo.exe");
+        const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());
+        QCOMPARE(copies.size(), size_t(2));
+        real_boxes dialogs;
+        dialogs.answers = {"Tarvolo.exe"};
+        main_window window(dialogs);
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        QCOMPARE(window.restore_btn()->text(), QString(texts::restore_button));
+        QStringList offered;
+        QString asked;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                menu && menu->isVisible() && offered.isEmpty()) {
+                for (const QAction* action : menu->actions()) {
+                    offered << action->text();
+                }
+                QTest::keyClick(menu, Qt::Key_Down);  // the untouched game
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box->icon() == QMessageBox::Warning && asked.isEmpty()) {
+                asked = box->text();
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                QTest::keyClick(box, Qt::Key(key));
+            } else if (box && box->isVisible() && box->icon() == QMessageBox::Information) {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start(5);
+        QTest::mouseClick(window.restore_btn(), Qt::LeftButton);
+        QCOMPARE(offered,
+                 (QStringList{q(copy_description(copies[0])), q(copy_description(copies[1]))}));
+        QCOMPARE(asked, q(restore_question(window.filename(), copies[1])));
+        QVERIFY(read_file("Tarvolo.exe") == (restored ? untouched : changed));
+    }
+
     void question_box_defaults_to_no_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("answer");

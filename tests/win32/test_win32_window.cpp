@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/restore.hpp"
 #include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/win32/main_window.hpp"
 #include "tarvolo/win32/win32_dialogs.hpp"
@@ -74,6 +75,8 @@ const POINT path_label_at{px(60), px(115)};
 const POINT backup_checkbox_at{px(60), px(135)};
 const POINT import_button_at{px(10), px(160)};
 const POINT export_button_at{px(250), px(160)};
+// The way back, beyond the design's five controls, in its empty corner.
+const POINT restore_button_at{px(10), px(10)};
 
 std::wstring wide(const std::string& text) {
     return system::to_wide(text);
@@ -244,7 +247,7 @@ TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
     int rightmost = 0;
     std::vector<RECT> placed;
     for (int id : {control_id::my_btn, control_id::my_label, control_id::checkbox_backup,
-                   control_id::my_btn2, control_id::my_btn1}) {
+                   control_id::my_btn2, control_id::my_btn1, control_id::restore_btn}) {
         HWND shown = control(id);
         ASSERT_TRUE(shown) << id;
         const RECT rect = client_rect_of(shown);
@@ -255,8 +258,8 @@ TEST_F(Win32Window, EveryControlWholeAndApartAtTheDisplaysScale) {
         if (id == control_id::checkbox_backup) {
             room -= GetSystemMetricsForDpi(SM_CXMENUCHECK, expected_dpi());
         }
-        const bool button =
-            id == control_id::my_btn || id == control_id::my_btn1 || id == control_id::my_btn2;
+        const bool button = id == control_id::my_btn || id == control_id::my_btn1 ||
+                            id == control_id::my_btn2 || id == control_id::restore_btn;
         EXPECT_LE(text_extent(shown).cx + (button ? 8 : 0), room)
             << "the text of control " << id << " is cut, or touches its frame";
         if (id != control_id::my_label) {
@@ -305,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         placed_control{control_id::my_btn2, L"Importar mapa de canticos", import_button_at},
         placed_control{control_id::my_btn1, L"Crear mapa de canticos", export_button_at},
         placed_control{control_id::checkbox_backup, L"Hacer backup de Tarvolo.exe",
-                       backup_checkbox_at}));
+                       backup_checkbox_at},
+        placed_control{control_id::restore_btn, L"Restaurar el juego\u2026", restore_button_at}));
 
 TEST_F(Win32Window, SelectButtonIsCentred) {
     HWND button = control(control_id::my_btn);
@@ -554,6 +558,76 @@ INSTANTIATE_TEST_SUITE_P(Answers, Win32WindowReplace,
                                            replace_answer{"yes", true, VK_RETURN}),
                          testing::case_name);
 
+// The way back in the real window: its control offers the game's copies in
+// the system's own popup menu, then asks in the system's box. No, by Return
+// (the default) or by Escape, keeps every byte; Yes puts the chosen copy
+// back.
+struct menu_log {
+    std::vector<std::wstring> items;
+    std::atomic<bool> click_returned{false};
+};
+
+// Once the menu is up, reads its items and picks the second, by the
+// keyboard as a person would.
+DWORD WINAPI pick_the_second_item(void* parameter) {
+    auto* log = static_cast<menu_log*>(parameter);
+    while (!log->click_returned) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu && IsWindowVisible(menu) && log->items.empty()) {
+            const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+            for (int i = 0; i < GetMenuItemCount(items); ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(items, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                log->items.push_back(text);
+            }
+            for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+                PostMessageW(menu, WM_KEYDOWN, key, 1);
+                PostMessageW(menu, WM_KEYUP, key, 0xC0000001);
+            }
+        }
+        Sleep(5);
+    }
+    return 0;
+}
+
+class Win32WindowRestore : public Win32WindowBoxes,
+                           public ::testing::WithParamInterface<replace_answer> {};
+
+TEST_P(Win32WindowRestore, OffersTheCopiesAndAsksBeforeWriting) {
+    testing::make_executable("Tarvolo.exe");
+    const std::string untouched = testing::read_file("Tarvolo.exe");
+    for (const char* map : {"h\r\n3,77,0_text.afs\r\n", "h\r\n4,78,0_text.afs\r\n"}) {
+        testing::write_file("edit.csv", map);
+        ASSERT_EQ(import_map_file("Tarvolo.exe", true, "edit.csv", testing::import_anyway).what,
+                  result::map_imported);
+    }
+    const std::string changed = testing::read_file("Tarvolo.exe");
+    const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());
+    ASSERT_EQ(copies.size(), 2u);
+    dialogs_.answers.push_back(L"Tarvolo.exe");
+    SendMessageW(control(control_id::my_btn), BM_CLICK, 0, 0);
+    EXPECT_EQ(text_of(control(control_id::restore_btn)), wide(texts::restore_button));
+    menu_log menu;
+    HANDLE picker = CreateThread(nullptr, 0, pick_the_second_item, &menu, 0, nullptr);
+    const std::vector<std::wstring> boxes =
+        click_and_read_boxes(control_id::restore_btn, GetParam().yes, GetParam().no_key);
+    menu.click_returned = true;
+    WaitForSingleObject(picker, INFINITE);
+    CloseHandle(picker);
+    EXPECT_EQ(menu.items, (std::vector<std::wstring>{wide(copy_description(copies[0])),
+                                                     wide(copy_description(copies[1]))}));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], wide("question: " + restore_question("Tarvolo.exe", copies[1])));
+    EXPECT_EQ(boxes.size(), GetParam().yes ? 2u : 1u);
+    EXPECT_TRUE(testing::read_file("Tarvolo.exe") == (GetParam().yes ? untouched : changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Win32WindowRestore,
+                         ::testing::Values(replace_answer{"no_by_return", false, VK_RETURN},
+                                           replace_answer{"no_by_escape", false, VK_ESCAPE},
+                                           replace_answer{"yes", true, VK_RETURN}),
+                         testing::case_name);
+
 // The real chooser, answered by a second thread once it is up: its title
 // and filter are read, then a file name is typed into it as it stands (or it
 // is cancelled), and Open pressed.
@@ -668,14 +742,20 @@ TEST_P(Win32WindowOutcomes, AreToldInTheSystemsBoxes) {
     if (c.backup) {
         SendMessageW(control(control_id::checkbox_backup), BM_CLICK, 0, 0);
     }
+    const std::vector<std::wstring> read = click_and_read_boxes(c.button, c.yes);
     std::vector<std::wstring> expected = c.boxes;
-    const std::wstring here = (dir_.path() / "").native();
+    const std::pair<std::wstring, std::wstring> markers[] = {
+        {L"<here>", (dir_.path() / "").native()},
+        {L"<backed-up>", wide(testing::copies_lines("Tarvolo.exe", true, true))},
+        {L"<first-write>", wide(testing::copies_lines("Tarvolo.exe", false, true))}};
     for (std::wstring& box : expected) {
-        for (std::size_t at; (at = box.find(L"<here>")) != std::wstring::npos;) {
-            box.replace(at, 6, here);
+        for (const auto& [marker, text] : markers) {
+            for (std::size_t at; (at = box.find(marker)) != std::wstring::npos;) {
+                box.replace(at, marker.size(), text);
+            }
         }
     }
-    EXPECT_EQ(click_and_read_boxes(c.button, c.yes), expected);
+    EXPECT_EQ(read, expected);
     EXPECT_EQ(std::filesystem::exists("Tarvolo.bak"), c.backup_written);
 }
 
@@ -710,21 +790,19 @@ INSTANTIATE_TEST_SUITE_P(
                            testing::failure(texts::steps::open, "<here>gone.exe",
                                             texts::causes::not_found))},
                      false},
-        told_outcome{
-            "import_with_backup",
-            control_id::my_btn2,
-            {L"Tarvolo.exe", L"edit.csv"},
-            true,
-            edit,
-            {wide(testing::imported_box(1) + '\n' + texts::backup_at + "<here>Tarvolo.bak\n" +
-                  texts::original_at + "<here>Tarvolo original.bak")},
-            true},
+        told_outcome{"import_with_backup",
+                     control_id::my_btn2,
+                     {L"Tarvolo.exe", L"edit.csv"},
+                     true,
+                     edit,
+                     {wide(testing::imported_box(1)) + L"<backed-up>"},
+                     true},
         told_outcome{"import_from_a_semicolon_map",
                      control_id::my_btn2,
                      {L"Tarvolo.exe", L"edit.csv"},
                      false,
                      "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n",
-                     {wide(testing::imported_box(1))},
+                     {wide(testing::imported_box(1)) + L"<first-write>"},
                      false},
         told_outcome{
             "stopped_import",
@@ -733,11 +811,9 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             edit + "70000,1,\r\n4,1,\r\n",
             {question_of_a_stop(),
-             wide("error: " +
-                  testing::stopped_box(3, texts::rows::out_of_range("Team ID", "70000", 220), 1,
-                                       1) +
-                  '\n' + texts::backup_at + "<here>Tarvolo.bak\n" + texts::original_at +
-                  "<here>Tarvolo original.bak")},
+             wide("error: " + testing::stopped_box(
+                                  3, texts::rows::out_of_range("Team ID", "70000", 220), 1, 1)) +
+                 L"<backed-up>"},
             true},
         told_outcome{"surprising_map_declined",
                      control_id::my_btn2,

@@ -15,6 +15,9 @@ x_display="$(dirname "$0")/../x_display.py"
 case "$1" in
 start)
     mkdir -p "$prefix" "$HOME"
+    # The prefix's Documents is the home itself: the untouched games' copies
+    # that earlier runs' tests kept there go with those runs.
+    rm -rf "$HOME/Tarvolo Chants Tool"
     # A display left by a run that did not end is still good to use.
     if ! [ -s "$TARVOLO_DISPLAY_FILE" ] ||
         ! xdpyinfo -display "$(cat "$TARVOLO_DISPLAY_FILE")" >/dev/null 2>&1; then

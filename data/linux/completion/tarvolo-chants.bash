@@ -34,7 +34,7 @@ _tarvolo_chants() {
         ;;
     restore)
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--force --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "--force --list --help --" -- "$current")
             return
         fi
         ;;

@@ -172,7 +172,7 @@ bool failed_in_a_folder_of_no_files(const app::outcome& ended) {
     if (step == file_step::open || step == file_step::read || step == file_step::examine) {
         return false;
     }
-    const std::filesystem::path here = system::full_path(".").parent_path();
+    const std::filesystem::path here = system::working_folder();
     return ended.failure->path().parent_path() == here && !system::takes_new_files(here);
 }
 

@@ -14,6 +14,14 @@ inline std::filesystem::path full_path(const std::filesystem::path& path) noexce
     return failed ? path : full;
 }
 
+// The working directory by its full path; empty where it cannot be asked
+// (it has been removed).
+inline std::filesystem::path working_folder() noexcept {
+    std::error_code failed;
+    std::filesystem::path here = std::filesystem::current_path(failed);
+    return failed ? std::filesystem::path() : here;
+}
+
 // The file itself, whatever name or link leads to it: its path from the root
 // with every link resolved; full_path where it cannot be resolved (it does
 // not exist, or a folder on its way may not be read).

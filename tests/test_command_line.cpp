@@ -157,21 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
                  0,
-                 imported_text(1) + '\n' + texts::original_at + "<untouched>\n" +
+                 imported_text({{1, {2, 0}}}) + '\n' + texts::original_at + "<untouched>\n" +
                      texts::way_back_in_command_line + '\n',
                  ""},
         cli_case{"import_with_backup",
                  {"import", "--backup", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
                  0,
-                 imported_text(1) + '\n' + texts::backup_at + "<here>/game.bak\n" +
+                 imported_text({{1, {2, 0}}}) + '\n' + texts::backup_at + "<here>/game.bak\n" +
                      texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n',
                  ""},
         cli_case{"import_with_backup_of_no_change",
                  {"import", "--backup", "game.exe", "edit.csv"},
                  header,
                  0,
-                 imported_text(0) + '\n' + texts::copies_as_they_were + '\n',
+                 imported_text({}) + '\n' + texts::copies_as_they_were + '\n',
                  ""},
         cli_case{
             "import_unreadable_map",
@@ -403,11 +403,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  usage_error("opci\u00f3n desconocida \"--backup\" para export")},
         cli_case{"unknown_option",
-                 {"import", "--quiet", "game.exe", "edit.csv"},
+                 {"import", "--silent", "game.exe", "edit.csv"},
                  "",
                  2,
                  "",
-                 usage_error("opci\u00f3n desconocida \"--quiet\" para import")},
+                 usage_error("opci\u00f3n desconocida \"--silent\" para import")},
+        cli_case{"quiet_import",
+                 {"import", "--quiet", "game.exe", "edit.csv"},
+                 header + "1,2,0_sound.afs\r\n2,3,0_sound.afs\r\n",
+                 0,
+                 texts::map_imported + std::string("\n") + texts::entries_changed(2) + '\n' +
+                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n',
+                 ""},
         cli_case{"force_is_for_import",
                  {"diff", "--force", "game.exe", "edit.csv"},
                  "",
@@ -450,7 +457,8 @@ TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
 }
 
 const char* const whole_help = "Uso:\n  tarvolo-chants export [--force] [-o ARCHIVO] [--] EXE\n";
-const char* const import_usage = "Uso: tarvolo-chants import [--backup] [--force] [--] EXE MAP\n";
+const char* const import_usage =
+    "Uso: tarvolo-chants import [--backup] [--force] [--quiet] [--] EXE MAP\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Asked, CommandLineHelp,
@@ -615,9 +623,9 @@ const std::string bom = "\xEF\xBB\xBF";
 const std::string two_edits = "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n";
 const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;0_sound.afs\r\n";
 const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t0_sound.afs\r\n";
-const std::string two_changed = imported_text(2) + '\n' + texts::original_at + "<untouched>\n" +
-                                texts::way_back_in_command_line + '\n';
 const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
+const std::string two_changed = imported_text(the_two_edits) + '\n' + texts::original_at +
+                                "<untouched>\n" + texts::way_back_in_command_line + '\n';
 
 class MapVariants : public ::testing::TestWithParam<map_variant> {
   protected:
@@ -685,7 +693,7 @@ INSTANTIATE_TEST_SUITE_P(
         map_variant{"blanks_around_numbers",
                     header + " 1 ,+5 ,x_text.afs\r\n\t2,7\t,0_sound.afs\r\n", two_changed,
                     the_two_edits},
-        map_variant{"header_only", header, imported_text(0) + '\n', {}},
+        map_variant{"header_only", header, imported_text({}) + '\n', {}},
         map_variant{"unchanged_rows_are_not_counted", header + "0,1000,0_sound.afs\r\n" + two_edits,
                     two_changed, the_two_edits}),
     testing::case_name);

@@ -12,6 +12,7 @@
 #endif
 
 #include "tarvolo/app/map_export.hpp"
+#include "tarvolo/app/messages.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -80,7 +81,14 @@ TEST_P(ImportMap, AppliesRowsUntilTheFirstMalformedOne) {
         for (const auto& [team, entry] : c.changes) {
             changed += entry != sample_entry(team) ? 1 : 0;
         }
-        EXPECT_EQ(boxes[0], imported_box(changed) + copies_lines("game.exe", false, changed > 0));
+        changed_entries listed;
+        for (const auto& [team, entry] : c.changes) {
+            if (entry != sample_entry(team)) {
+                listed.emplace_back(team, entry);
+            }
+        }
+        EXPECT_EQ(changed, listed.size());
+        EXPECT_EQ(boxes[0], imported_box(listed) + copies_lines("game.exe", false, changed > 0));
     }
     EXPECT_TRUE(diagnostics_.empty());
     expect_table(c.changes);
@@ -152,8 +160,8 @@ TEST_F(ImportMapBehaviour, NothingSelectedAsksForTheExecutableOnly) {
 TEST_F(ImportMapBehaviour, EntryWrittenBackAsItWasIsNoChange) {
     const std::vector<std::string> told =
         run_import(header + "5,77,x_text.afs\r\n5,1005,0_text.afs\r\n6,78,x_text.afs\r\n");
-    EXPECT_EQ(told,
-              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
+    EXPECT_EQ(told, std::vector<std::string>{imported_box({{6, {78, 3}}}) +
+                                             copies_lines("game.exe", false, true)});
     expect_table({{6, {78, 3}}});
 }
 
@@ -189,7 +197,7 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsByteForByte) {
     recording_dialogs dialogs;
     create_map("game.exe", dialogs);
     EXPECT_EQ(run_import_of("game chants map.csv", false),
-              std::vector<std::string>{imported_box(0)});
+              std::vector<std::string>{imported_box({})});
     EXPECT_TRUE(questions_.empty());
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(std::filesystem::last_write_time("game.exe"), when);
@@ -200,8 +208,11 @@ TEST_F(ImportMapBehaviour, UnchangedExportRoundTripsByteForByte) {
 TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
     put_entry("game.exe", table_offset_of("game.exe"), 10, 4242, 7);
     const std::vector<std::string> told = run_import(header + "10,9,\r\n11,9,\r\n");
-    EXPECT_EQ(told,
-              std::vector<std::string>{imported_box(2) + copies_lines("game.exe", false, true)});
+    EXPECT_EQ(told, std::vector<std::string>{"info: " + std::string(texts::map_imported) + '\n' +
+                                             texts::entries_changed(2) + '\n' +
+                                             change_line({team(10), {4242, 7}, {9, 7}}) + '\n' +
+                                             change_line({team(11), sample_entry(11), {9, 0}}) +
+                                             copies_lines("game.exe", false, true)});
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_NE(questions_[0].find(texts::findings::lines({3}, 1)), std::string::npos)
         << questions_[0];
@@ -214,15 +225,15 @@ TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
     const std::vector<std::string> told = run_import(header + "5,77,x_text.afs\r\n", true);
-    EXPECT_EQ(told,
-              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", true, true)});
+    EXPECT_EQ(told, std::vector<std::string>{imported_box({{5, {77, 3}}}) +
+                                             copies_lines("game.exe", true, true)});
     EXPECT_EQ(copy_of_game("game.exe", copy_kind::last_backup), full("game.bak"));
     EXPECT_EQ(copy_of_game("game.exe", copy_kind::untouched).parent_path(), untouched_folder());
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
     const std::vector<std::string> told_again = run_import(header + "6,78,x_text.afs\r\n", true);
-    EXPECT_EQ(told_again,
-              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", true, false)});
+    EXPECT_EQ(told_again, std::vector<std::string>{imported_box({{6, {78, 3}}}) +
+                                                   copies_lines("game.exe", true, false)});
     EXPECT_TRUE(read_file("game.bak") == after_first);
     EXPECT_TRUE(read_file(copy_of_game("game.exe", copy_kind::untouched)) == before);
     expect_table({{5, {77, 3}}, {6, {78, 3}}});
@@ -235,7 +246,7 @@ TEST_F(ImportMapBehaviour, NothingChangedNothingCopied) {
     const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
     const auto when = std::filesystem::last_write_time(untouched);
     EXPECT_EQ(run_import(header + "5,1005,0_text.afs\r\n", true),
-              std::vector<std::string>{imported_box(0) + '\n' + texts::copies_as_they_were});
+              std::vector<std::string>{imported_box({}) + '\n' + texts::copies_as_they_were});
     EXPECT_EQ(read_file("game.bak"), "an older backup");
     EXPECT_EQ(std::filesystem::last_write_time(untouched), when);
 }
@@ -294,7 +305,7 @@ TEST_F(ImportMapBehaviour, ExecutableNamedLikeItsBackupIsNeverItsBackup) {
 
 TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
     write_file("game.exe", std::string(1000, 'x'));
-    EXPECT_EQ(run_import(header), std::vector<std::string>{imported_box(0)});
+    EXPECT_EQ(run_import(header), std::vector<std::string>{imported_box({})});
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
               std::vector<std::string>{"error: " + texts::executable_too_short});
     EXPECT_EQ(read_file("game.exe"), std::string(1000, 'x'));
@@ -303,8 +314,10 @@ TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
 TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {
     make_sized_file("game.exe", short_build_size);
     const std::vector<std::string> told = run_import(header + "1,513,x_text.afs\r\n");
-    EXPECT_EQ(told,
-              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
+    EXPECT_EQ(told, std::vector<std::string>{"info: " + std::string(texts::map_imported) + '\n' +
+                                             texts::entries_changed(1) + '\n' +
+                                             change_line({team(1), {0, 0}, {513, 3}}) +
+                                             copies_lines("game.exe", false, true)});
     EXPECT_EQ(bytes_at("game.exe", short_build_offset, 8),
               std::string("\0\0\0\0\x01\x02\x03\0", 8));
     EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
@@ -435,8 +448,8 @@ TEST_F(ImportQuestion, CleanMapAsksNothing) {
     create_map("game.exe", dialogs);
     write_file("edit.csv", read_file("game chants map.csv") + "5,77,x_text.afs\r\n");
     const std::vector<std::string> told = run_import_of("edit.csv", false);
-    EXPECT_EQ(told,
-              std::vector<std::string>{imported_box(1) + copies_lines("game.exe", false, true)});
+    EXPECT_EQ(told, std::vector<std::string>{imported_box({{5, {77, 3}}}) +
+                                             copies_lines("game.exe", false, true)});
     EXPECT_TRUE(questions_.empty());
     expect_table({{5, {77, 3}}});
 }
@@ -502,8 +515,8 @@ TEST_F(ImportQuestion, ColumnsAreReadWhereTheHeaderNamesThem) {
               std::vector<std::string>{std::string(texts::findings::intro) + '\n' +
                                        texts::findings::columns_moved("2, 3 y 4") + '\n' +
                                        texts::findings::question});
-    EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{imported_box(2) + copies_lines("game.exe", false, true)});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{imported_box({{5, {77, 3}}, {6, {78, 2}}}) +
+                                                      copies_lines("game.exe", false, true)});
     expect_table({{5, {77, 3}}, {6, {78, 2}}});
 }
 

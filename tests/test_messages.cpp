@@ -457,6 +457,25 @@ TEST(WriteAdvice, NamesAButtonOnlyInAWindow) {
               "abrir \"juego.exe\": el archivo o la carpeta no existe");
 }
 
+// An import's box lists what changed, as diff does: the first ten entries,
+// then how many more; the command line's --quiet keeps only the count.
+TEST(ImportedBox, ListsTheFirstTenChangesThenHowManyMore) {
+    outcome ended = imported(12);
+    for (int t = 0; t < 12; ++t) {
+        ended.changes.push_back(
+            {*team_id::from(t), {static_cast<std::uint16_t>(1000 + t), 3}, {9, 0}});
+    }
+    const std::string told = message_for(ended).text;
+    EXPECT_EQ(told.substr(0, told.find('\n', told.find('\n') + 1)),
+              "Mapa importado\nCambiaron 12 entradas");
+    EXPECT_NE(told.find("\nTeam ID 0: 1000 x_text.afs -> 9 0_sound.afs\n"), std::string::npos);
+    EXPECT_NE(told.find("\nTeam ID 9: 1009 x_text.afs -> 9 0_sound.afs\ny 2 m\u00e1s"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("Team ID 10:"), std::string::npos);
+    EXPECT_EQ(message_for(ended, audience::summary).text, "Mapa importado\nCambiaron 12 entradas");
+}
+
 // The way back, as each reader takes it: the window's control, the command
 // line's order.
 TEST(WayBack, IsTheWindowsControlOrTheCommandLinesOrder) {

@@ -1,5 +1,6 @@
 #include "test_support.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -23,6 +24,7 @@
 #include <sys/mount.h>
 #endif
 
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/table/executable.hpp"
 
 namespace tarvolo::testing {
@@ -57,6 +59,25 @@ scratch_dir::~scratch_dir() {
         unsetenv("HOME");
     }
 #endif
+}
+
+std::string imported_text(const changed_entries& changes) {
+    std::vector<entry_change> listed;
+    for (const auto& [team_number, after] : changes) {
+        listed.push_back({team(team_number), sample_entry(team_number), after});
+    }
+    std::sort(listed.begin(), listed.end(), [](const entry_change& a, const entry_change& b) {
+        return a.team.value() < b.team.value();
+    });
+    std::string text =
+        std::string(texts::map_imported) + '\n' + texts::entries_changed(listed.size());
+    for (std::size_t i = 0; i < listed.size() && i < texts::changes_listed; ++i) {
+        text += '\n' + change_line(listed[i]);
+    }
+    if (listed.size() > texts::changes_listed) {
+        text += '\n' + texts::more_changes(listed.size() - texts::changes_listed);
+    }
+    return text;
 }
 
 std::string copies_lines(const std::filesystem::path& exe, bool backup, bool first, bool window) {

@@ -52,10 +52,12 @@ inline std::string stopped_box(std::size_t line, const std::string& problem, std
     return texts::import_stopped_at(line) + problem + '\n' + texts::rows_above(above) +
            texts::rows_below(below);
 }
-// "Mapa importado" and its line of changed entries, without the box's kind.
-inline std::string imported_text(std::size_t changed) {
-    return std::string(texts::map_imported) + '\n' + texts::entries_changed(changed);
-}
+// Entries an import changes in an executable that make_executable made:
+// each team, as the map leaves its entry.
+using changed_entries = std::vector<std::pair<int, chant_entry>>;
+// "Mapa importado", how many entries changed, then the entries, each as the
+// sample executable had it and as the map leaves it, without the box's kind.
+std::string imported_text(const changed_entries& changes);
 // Names each case of a table of cases after its `name`, in test output and
 // in --gtest_filter.
 inline constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
@@ -71,9 +73,9 @@ inline const std::string backup_error_box = std::string("error: ") + texts::back
 // a window (or the command-line tool) says it.
 std::string copies_lines(const std::filesystem::path& exe, bool backup, bool first,
                          bool window = true);
-// "Mapa importado" and its line of changed entries, as the box shows them.
-inline std::string imported_box(std::size_t changed) {
-    return "info: " + imported_text(changed);
+// The same, as the box shows it.
+inline std::string imported_box(const changed_entries& changes) {
+    return "info: " + imported_text(changes);
 }
 
 // For import_map_file: a map that holds surprises is imported as it reads.

@@ -57,8 +57,8 @@ TEST(WindowController, ImportReadsTheBackupChoiceWhenItRuns) {
     const std::string before = read_file("Tarvolo.exe");
     controller.set_backup_check(1);
     controller.import_map();
-    EXPECT_EQ(dialogs.boxes,
-              std::vector<std::string>{imported_box(1) + copies_lines("Tarvolo.exe", true, true)});
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{imported_box({{3, {77, 1}}}) +
+                                                      copies_lines("Tarvolo.exe", true, true)});
     EXPECT_TRUE(read_file("Tarvolo.bak") == before);
 }
 

@@ -89,8 +89,8 @@ std::vector<entry_change> in_row_order(const import_plan& plan) {
 
 // Each entry that the plan changes and the file does not hold already, in
 // the rows' order; entries of teams that follow one another there go out in
-// one write. How many were written.
-std::size_t write_changes(table::executable& exe, const import_plan& plan) {
+// one write. The changes written, in Team ID order.
+std::vector<entry_change> write_changes(table::executable& exe, const import_plan& plan) {
     const table::chant_table found = exe.read_table();
     std::vector<entry_change> changes = in_row_order(plan);
     changes.erase(std::remove_if(changes.begin(), changes.end(),
@@ -99,6 +99,9 @@ std::size_t write_changes(table::executable& exe, const import_plan& plan) {
                                             change.after;
                                  }),
                   changes.end());
+    for (entry_change& change : changes) {
+        change.before = found[static_cast<std::size_t>(change.team.value())];
+    }
     for (std::size_t run = 0; run < changes.size();) {
         std::vector<table::chant_entry> entries{changes[run].after};
         std::size_t next = run + 1;
@@ -109,7 +112,10 @@ std::size_t write_changes(table::executable& exe, const import_plan& plan) {
         exe.write_entries(changes[run].team, entries);
         run = next;
     }
-    return changes.size();
+    std::sort(changes.begin(), changes.end(), [](const entry_change& a, const entry_change& b) {
+        return a.team.value() < b.team.value();
+    });
+    return changes;
 }
 
 // Copies, entries, flush, into `ended`. Nothing is copied where nothing
@@ -134,7 +140,8 @@ void write_plan(const std::filesystem::path& path, bool backup, const import_pla
     ended.backup = kept.backup;
     ended.original = kept.untouched;
     at = file_role::executable;
-    ended.entries_changed = write_changes(exe, plan);
+    ended.changes = write_changes(exe, plan);
+    ended.entries_changed = ended.changes.size();
     exe.flush();
     exe.close();
 }

@@ -141,9 +141,24 @@ std::string stopped_text(const import_stop& stop) {
            texts::rows_above(stop.rows_applied) + texts::rows_below(stop.rows_left);
 }
 
-std::string imported_text(const outcome& ended) {
+// The changed entries, as diff shows them: the first ten, then how many more.
+std::string changes_text(const std::vector<entry_change>& changes) {
+    std::string text;
+    for (std::size_t i = 0; i < changes.size() && i < texts::changes_listed; ++i) {
+        text += '\n' + change_line(changes[i]);
+    }
+    if (changes.size() > texts::changes_listed) {
+        text += '\n' + texts::more_changes(changes.size() - texts::changes_listed);
+    }
+    return text;
+}
+
+std::string imported_text(const outcome& ended, audience reader) {
     std::string text =
         std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+    if (reader != audience::summary) {
+        text += changes_text(ended.changes);
+    }
     if (ended.backup_skipped) {
         text += '\n' + std::string(texts::copies_as_they_were);
     }
@@ -230,7 +245,7 @@ message box_for(const outcome& ended, audience reader) {
         case result::map_created:
             return {kind::information, created_text(ended)};
         case result::map_imported:
-            return {kind::information, imported_text(ended)};
+            return {kind::information, imported_text(ended, reader)};
         case result::executable_restored:
             return {kind::information, restored_text(ended)};
         case result::preview_complete:

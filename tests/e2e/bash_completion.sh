@@ -33,7 +33,7 @@ completes "" -- --help --version diff export help import restore
 completes im -- import
 completes help "" -- diff export import restore
 completes import --b -- --backup
-completes import - -- -- --backup --force --help
+completes import - -- -- --backup --force --help --quiet
 completes diff - -- -- --help
 completes export "" -- Juegos TARVOLO.EXE
 completes import --backup TARVOLO.EXE "" -- Juegos Mapa.CSV

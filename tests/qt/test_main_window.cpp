@@ -256,7 +256,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(qt_list(dialogs.boxes),
                  qt_list({"info: " + std::string(texts::map_created) + '\n' + here +
                               "Tarvolo chants map.csv",
-                          imported_box(1) + copies_lines("games/Tarvolo.exe", true, true)}));
+                          imported_box({{3, {77, 1}}}) +
+                              copies_lines("games/Tarvolo.exe", true, true)}));
         QCOMPARE(QString::fromStdString(dialogs.requests[1].title),
                  QString(texts::map_chooser_title));
         QVERIFY(read_file("Tarvolo.bak") == original);
@@ -437,15 +438,16 @@ class MainWindowTest : public QObject {
                    failure(texts::steps::open, "<here>gone.exe", texts::causes::not_found))}
             << false;
         QTest::newRow("import") << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
-                                << edit << true << QStringList{q(imported_box(1) + first_write)}
+                                << edit << true
+                                << QStringList{q(imported_box({{3, {77, 1}}}) + first_write)}
                                 << false;
         QTest::newRow("import_with_backup")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true << edit << true
-            << QStringList{q(imported_box(1) + backed_up)} << true;
+            << QStringList{q(imported_box({{3, {77, 1}}}) + backed_up)} << true;
         QTest::newRow("import_from_a_semicolon_map")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << false
             << "Team ID;BIN ID;AFS FILE\r\n3;77;0_text.afs\r\n\r\n"
-            << true << QStringList{q(imported_box(1) + first_write)} << false;
+            << true << QStringList{q(imported_box({{3, {77, 1}}}) + first_write)} << false;
         QTest::newRow("stopped_import")
             << "import" << QStringList{"Tarvolo.exe", "edit.csv"} << true
             << edit + "70000,1,\r\n4,1,\r\n"
@@ -554,7 +556,8 @@ class MainWindowTest : public QObject {
         };
         QTest::mouseClick(window.my_btn2(), Qt::LeftButton);
         QCOMPARE(reader.boxes.size(), 2);
-        QCOMPARE(reader.boxes[1], q(imported_box(1) + copies_lines("Tarvolo.exe", false, true)));
+        QCOMPARE(reader.boxes[1],
+                 q(imported_box({{3, {77, 0}}}) + copies_lines("Tarvolo.exe", false, true)));
         const chant_table table = table_of("Tarvolo.exe");
         QVERIFY(table[3] == (chant_entry{77, 0}));
         QVERIFY(table[4] == sample_entry(4));

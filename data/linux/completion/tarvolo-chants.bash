@@ -16,7 +16,7 @@ _tarvolo_chants() {
         ;;
     import)
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--backup --force --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "--backup --force --quiet --help --" -- "$current")
             return
         fi
         ;;

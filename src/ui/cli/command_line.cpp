@@ -50,6 +50,7 @@ constexpr const char* import_help =
     "                      cambios en ~/Documents/Tarvolo Chants Tool, y no lo\n"
     "                      reemplaza nunca. Si nada cambia, no copia nada.\n"
     "    --force           importa ese mapa tal como se lee\n"
+    "    --quiet           no lista las entradas que cambiaron, solo cu\u00e1ntas\n"
     "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
 constexpr const char* diff_help =
     "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP (en la salida\n"
@@ -109,6 +110,7 @@ struct invocation {
     bool backup = false;
     bool force = false;
     bool list = false;
+    bool quiet = false;
     // Where export writes the map, if not in its usual place.
     std::optional<std::filesystem::path> output;
     std::vector<std::filesystem::path> files;
@@ -178,8 +180,9 @@ bool failed_in_a_folder_of_no_files(const app::outcome& ended) {
 
 // The window's box, as lines: on standard output for a success, on standard
 // error otherwise.
-int tell(const app::outcome& ended, std::ostream& out, std::ostream& err) {
-    const app::message told = app::message_for(ended, app::audience::command_line);
+int tell(const app::outcome& ended, std::ostream& out, std::ostream& err,
+         app::audience reader = app::audience::command_line) {
+    const app::message told = app::message_for(ended, reader);
     if (told.shown_as != app::message::kind::none) {
         if (ended.succeeded()) {
             out << told.text << '\n';
@@ -244,7 +247,7 @@ int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
                                          }
                                          return force;
                                      }),
-                out, err);
+                out, err, call.quiet ? app::audience::summary : app::audience::command_line);
 }
 
 // What the import would ask about, on standard error; the changes, as far
@@ -312,6 +315,7 @@ struct command {
     bool takes_force;
     bool takes_output;
     bool takes_list;
+    bool takes_quiet;
     // The file that "-" may stand for (standard input): MAP, or none.
     bool reads_a_map;
     int (*run)(const invocation&, std::ostream&, std::ostream&);
@@ -319,12 +323,13 @@ struct command {
 
 constexpr command commands[] = {
     {"export", "export [--force] [-o ARCHIVO] [--] EXE", export_help, 1, 1, false, true, true,
-     false, false, run_export},
-    {"import", "import [--backup] [--force] [--] EXE MAP", import_help, 2, 2, true, true, false,
-     false, true, run_import},
-    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, false, true, run_diff},
+     false, false, false, run_export},
+    {"import", "import [--backup] [--force] [--quiet] [--] EXE MAP", import_help, 2, 2, true, true,
+     false, false, true, true, run_import},
+    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, false, false, true,
+     run_diff},
     {"restore", "restore [--force | --list] [--] EXE [COPIA]", restore_help, 1, 2, false, true,
-     false, true, false, run_restore},
+     false, true, false, false, run_restore},
 };
 
 const command* command_named(const argument& name) {
@@ -365,6 +370,8 @@ std::optional<std::string> parse(const command& cmd, const std::vector<argument>
             call.force = true;
         } else if (!options_ended && is(args[i], "--list") && cmd.takes_list) {
             call.list = true;
+        } else if (!options_ended && is(args[i], "--quiet") && cmd.takes_quiet) {
+            call.quiet = true;
         } else if (!options_ended && (is(args[i], "-o") || is(args[i], "--output")) &&
                    cmd.takes_output) {
             if (i + 1 == args.size() || args[i + 1].empty()) {

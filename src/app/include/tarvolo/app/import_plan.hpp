@@ -51,12 +51,6 @@ struct map_findings {
     std::optional<table::unlikely_table> unlikely;
 };
 
-struct entry_change {
-    table::team_id team;
-    table::chant_entry before;
-    table::chant_entry after;
-};
-
 // What importing a map would do to the table, read whole before anything is
 // written: each entry as the rows leave it, up to the row that stops them.
 // The import writes exactly this; the map is not read again.

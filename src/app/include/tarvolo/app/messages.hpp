@@ -20,8 +20,9 @@ struct message {
 };
 
 // Who reads it: a window's box, whose buttons a remedy may name, or the
-// command-line tool's lines.
-enum class audience { window, command_line };
+// command-line tool's lines, in full or (--quiet) without the entries an
+// import changed.
+enum class audience { window, command_line, summary };
 
 // The box's text, and last, for an input/output failure, the line that names
 // the step, the file and the cause (see failure_line).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -56,6 +57,13 @@ class file_failure : public system::io_failure {
 // Where a map row stopped the import, and what it left.
 using import_stop = map::row_stop;
 
+// An entry that an import changes: its team, as it was, as it becomes.
+struct entry_change {
+    table::team_id team;
+    table::chant_entry before;
+    table::chant_entry after;
+};
+
 // A backup whose size is not the executable's, for a restore.
 struct size_mismatch {
     std::uint64_t backup;
@@ -86,8 +94,10 @@ struct outcome {
     // one; or a copy that says of no game.
     std::filesystem::path other_game = {};
     bool unrecorded_copy = false;
-    // How many entries of the table an import changed.
+    // How many entries of the table an import changed, and which, in Team ID
+    // order.
     std::size_t entries_changed = 0;
+    std::vector<entry_change> changes = {};
     // An export of a table that does not look like the game's.
     std::optional<table::unlikely_table> unlikely = {};
     std::optional<size_mismatch> sizes = {};

@@ -123,6 +123,11 @@ inline std::string entries_changed(std::size_t count) {
     return count == 1 ? "Cambi\u00f3 1 entrada"
                       : "Cambiaron " + std::to_string(count) + " entradas";
 }
+// After the changed entries an import box lists: how many more changed.
+inline constexpr std::size_t changes_listed = 10;
+inline std::string more_changes(std::size_t count) {
+    return "y " + std::to_string(count) + " m\u00e1s";
+}
 inline constexpr const char* backup_at = "Copia de seguridad: ";
 // The untouched game's copy, kept the first time the tool writes the game.
 inline constexpr const char* original_at = "Copia del original, que no se reemplaza nunca: ";

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,\r\n",
                  1,
                  "",
-                 texts::executable_too_short + '\n'},
+                 texts::executable_too_short("short.exe") + '\n'},
         cli_case{"import_malformed",
                  {"import", "--force", "game.exe", "edit.csv"},
                  header + "1,2,\r\n2,65536,\r\n",
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "",
                  texts::executable_reading_failed("short.exe") + '\n' +
-                     texts::table_missing_reason + '\n'},
+                     texts::table_missing_reason("short.exe") + '\n'},
         cli_case{"diff_one_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,0_sound.afs\r\n",

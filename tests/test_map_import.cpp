@@ -307,8 +307,17 @@ TEST_F(ImportMapBehaviour, ExecutableShorterThanItsTableIsNeverWritten) {
     write_file("game.exe", std::string(1000, 'x'));
     EXPECT_EQ(run_import(header), std::vector<std::string>{imported_box({})});
     EXPECT_EQ(run_import(header + "5,77,x_text.afs\r\n"),
-              std::vector<std::string>{"error: " + texts::executable_too_short});
+              std::vector<std::string>{"error: " + texts::executable_too_short("game.exe")});
     EXPECT_EQ(read_file("game.exe"), std::string(1000, 'x'));
+}
+
+// A map picked as the game by mistake is named as it is called.
+TEST_F(ImportMapBehaviour, AFileTooShortIsNamedAsItIsCalled) {
+    write_file("edit1.csv", header + "5,77,x_text.afs\r\n");
+    recording_dialogs dialogs("edit1.csv");
+    import_map("edit1.csv", false, dialogs);
+    EXPECT_EQ(dialogs.boxes,
+              std::vector<std::string>{"error: " + texts::executable_too_short("edit1.csv")});
 }
 
 TEST_F(ImportMapBehaviour, ShortBuildIsWrittenAtItsOwnOffset) {

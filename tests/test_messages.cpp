@@ -298,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
         message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
                      "Error al escribir en Tarvolo.exe\n"
-                     "el archivo es demasiado corto para contener la tabla de canticos"},
+                     "\u00abjuego.exe\u00bb es demasiado corto para contener la tabla de "
+                     "canticos"},
         // The preview only reads: its failures never speak of writing.
         message_case{"preview_unreadable",
                      failed(result::executable_unreadable, file_step::open, "juego.exe",
@@ -310,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ended_as(result::table_missing, operation::preview, "dir/juego.exe"),
                      kind::error,
                      "Error al leer juego.exe\n"
-                     "el archivo es demasiado corto para contener la tabla de canticos"},
+                     "\u00abjuego.exe\u00bb es demasiado corto para contener la tabla de "
+                     "canticos"},
         message_case{
             "stopped_out_of_range",
             stopped(malformed_data(50, problem::out_of_range, 65535, "BIN ID", "70000"), 48, 172),

@@ -4,6 +4,7 @@
 
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_reading.hpp"
+#include "tarvolo/map/map_refresh.hpp"
 #include "tarvolo/map/map_writing.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -27,6 +28,7 @@ table::chant_table read_table(const std::filesystem::path& exe, outcome& ended) 
     table::executable game = table::executable::open(exe, table::executable::access::read);
     const table::chant_table table = game.read_table();
     ended.unlikely = game.doubt_about(table);
+    ended.table_missing = !game.location().holds_whole_table();
     game.close();
     return table;
 }
@@ -53,11 +55,20 @@ outcome export_map(const std::filesystem::path& exe, const std::filesystem::path
             ended.written = system::full_path(map);
             return ended;
         }
-        const line_list edits = edits_in(map, table);
-        if (!edits.empty() && !replace({system::full_path(map), edits})) {
+        const map::existing_map existing = map::existing_map::read(map);
+        const bool unmatched = existing.found() == map::existing_map::kind::unmatched;
+        const line_list edits =
+            existing.found() == map::existing_map::kind::none ? line_list{} : edits_in(map, table);
+        if ((unmatched || !edits.empty()) && !replace({system::full_path(map), edits, unmatched})) {
             return {operation::export_map, result::export_declined, exe};
         }
-        map::write_map(map, table);
+        // Columns the player added stay; a map of the three alone is
+        // written new, in Team ID order.
+        if (existing.found() == map::existing_map::kind::matched) {
+            map::write_map(map, existing.refreshed(table));
+        } else {
+            map::write_map(map, table);
+        }
     } catch (const system::io_failure& e) {
         return ended.fail(at, e);
     }

@@ -195,6 +195,9 @@ std::string columns_text(const map::map_columns& at) {
 
 std::string created_text(const outcome& ended) {
     std::string text = std::string(texts::map_created) + '\n' + system::utf8(ended.written);
+    if (ended.table_missing) {
+        text += '\n' + texts::too_short_to_be_the_game(system::utf8(ended.executable.filename()));
+    }
     if (ended.unlikely) {
         text += '\n' + doubt_text(ended.executable, *ended.unlikely);
     }
@@ -232,11 +235,11 @@ std::string same_file_text(const outcome& ended) {
 }
 
 std::string table_missing_text(const outcome& ended) {
+    const std::string name = system::utf8(ended.executable.filename());
     if (ended.done == operation::preview) {
-        return texts::executable_reading_failed(system::utf8(ended.executable.filename())) + '\n' +
-               texts::table_missing_reason;
+        return texts::executable_reading_failed(name) + '\n' + texts::table_missing_reason(name);
     }
-    return texts::executable_too_short;
+    return texts::executable_too_short(name);
 }
 
 message box_for(const outcome& ended, audience reader) {
@@ -349,6 +352,9 @@ std::string change_line(const entry_change& change) {
 }
 
 std::string edits_line(const map_edits& edits, const std::filesystem::path& exe) {
+    if (edits.unmatched) {
+        return texts::map_unmatched(system::utf8(edits.map));
+    }
     return texts::map_has_edits(
         system::utf8(edits.map),
         texts::findings::line_numbers(edits.lines.first(), edits.lines.count()),

@@ -31,9 +31,13 @@ std::string map_contents(const table::chant_table& table) {
 }
 
 void write_map(const std::filesystem::path& map, const table::chant_table& table) {
-    const std::string text = map_contents(table);
-    system::replace_durably(
-        map, [&text](system::file& file) { file.write_at(0, text.data(), text.size()); });
+    write_map(map, map_contents(table));
+}
+
+void write_map(const std::filesystem::path& map, const std::string& contents) {
+    system::replace_keeping_settings(map, [&contents](system::file& file) {
+        file.write_at(0, contents.data(), contents.size());
+    });
 }
 
 }  // namespace tarvolo::map

@@ -1,6 +1,7 @@
 #include "tarvolo/system/durable_replace.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "tarvolo/system/paths.hpp"
 
@@ -52,6 +53,27 @@ bool write_durably(const std::filesystem::path& target, const std::function<void
 void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                      const std::filesystem::path& attributes_of) {
     write_durably(target, fill, attributes_of, when_present::replace);
+}
+
+void replace_keeping_settings(const std::filesystem::path& target,
+                              const std::function<void(file&)>& fill) {
+    const std::filesystem::path real = real_path(target);
+    std::optional<file> old;
+    try {
+        old.emplace(file::open_existing(real, file::access::read));
+    } catch (const io_failure&) {
+        // None there, or none that can be read: nothing to keep, and the
+        // replace tells what stands in its way.
+    }
+    replace_durably(
+        real,
+        [&](file& made) {
+            fill(made);
+            if (old) {
+                copy_permissions(*old, made);
+            }
+        },
+        real);
 }
 
 bool create_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,

@@ -213,6 +213,9 @@ int export_to_standard_output(const std::filesystem::path& exe, std::ostream& ou
     if (ended.unlikely) {
         to_error(err, app::doubt_text(exe, *ended.unlikely));
     }
+    if (ended.table_missing) {
+        to_error(err, app::texts::too_short_to_be_the_game(system::utf8(exe.filename())));
+    }
     return exit_status::success;
 }
 

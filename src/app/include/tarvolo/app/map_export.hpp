@@ -11,22 +11,26 @@
 
 namespace tarvolo::app {
 
-// A map already in the export's place whose entries the executable's table
-// does not hold: edits that replacing it would lose.
+// A map already in the export's place that replacing it would lose: its
+// entries that the executable's table does not hold, or rows that cannot be
+// matched to Team IDs (whose other columns a refresh could not keep).
 struct map_edits {
     std::filesystem::path map;  // its full path
     // The lines whose entries differ from the table, and a row that would
     // stop an import of it.
     line_list lines;
+    bool unmatched = false;
 };
 
 // Asked before such a map is replaced: true replaces it.
 using replace_consent = std::function<bool(const map_edits& edits)>;
 
 // Writes the executable's chant table as a chants map in the working
-// directory. A map there that holds edits (read as the import reads it) is
-// replaced only when `replace` agrees; one that holds the table's own
-// entries, or none, is replaced without asking.
+// directory. A map there whose rows each name a team keeps every column
+// but the three it refreshes (a column of team names, notes); one that
+// holds edits (read as the import reads it), or whose rows cannot be
+// matched to Team IDs, is written only when `replace` agrees; one that
+// holds the table's own entries, or none, without asking.
 outcome export_map(const std::filesystem::path& exe, const replace_consent& replace);
 // The same, the map written at `map` instead.
 outcome export_map(const std::filesystem::path& exe, const std::filesystem::path& map,

@@ -98,8 +98,10 @@ struct outcome {
     // order.
     std::size_t entries_changed = 0;
     std::vector<entry_change> changes = {};
-    // An export of a table that does not look like the game's.
+    // An export of a table that does not look like the game's, or of a file
+    // too short to hold one (its map shows zeros).
     std::optional<table::unlikely_table> unlikely = {};
+    bool table_missing = false;
     std::optional<size_mismatch> sizes = {};
 
     bool succeeded() const {

@@ -56,10 +56,19 @@ inline constexpr const char* check_the_name = "compruebe el nombre del ejecutabl
 }  // namespace write_advice
 // The backup could not be made: the map was never at fault.
 inline constexpr const char* backup_failed = "Error al hacer la copia de seguridad";
-inline constexpr const char* table_missing_reason =
-    "el archivo es demasiado corto para contener la tabla de canticos";
-inline const std::string executable_too_short =
-    std::string(executable_write_failed) + '\n' + table_missing_reason;
+// A file too short for the table, by its own name (it may be no game at
+// all: a map picked by mistake).
+inline std::string table_missing_reason(const std::string& file_name) {
+    return "\u00ab" + file_name + "\u00bb es demasiado corto para contener la tabla de canticos";
+}
+inline std::string executable_too_short(const std::string& file_name) {
+    return std::string(executable_write_failed) + '\n' + table_missing_reason(file_name);
+}
+// The export writes such a file's map all the same, and says this.
+inline std::string too_short_to_be_the_game(const std::string& file_name) {
+    return "\u00ab" + file_name +
+           "\u00bb es demasiado corto para ser el ejecutable del juego: el mapa muestra ceros.";
+}
 // The preview only reads the executable, so its failures speak of reading.
 inline std::string executable_reading_failed(const std::string& file_name) {
     return "Error al leer " + file_name;
@@ -167,13 +176,21 @@ inline std::string map_has_edits(const std::string& map, const std::string& line
     return "\u00ab" + map + "\u00bb tiene cambios que no est\u00e1n en " + exe + " (" + lines +
            ").";
 }
+// A map whose rows cannot each be told by a Team ID of their own: written
+// again, only the export's three columns would be left.
+inline std::string map_unmatched(const std::string& map) {
+    return "\u00ab" + map +
+           "\u00bb no tiene una fila por Team ID (le falta la cabecera Team ID, un Team ID "
+           "est\u00e1 dos veces o hay una fila en blanco): al reemplazarlo se perder\u00edan sus "
+           "dem\u00e1s columnas.";
+}
 inline std::string replace_map(const std::string& exe) {
     return "\u00bfReemplazarlo con la tabla de " + exe + "?";
 }
 // The command-line tool's last line when it keeps such a map.
 inline constexpr const char* map_kept =
-    "No se escribi\u00f3 nada: guarde el mapa con otro nombre para conservarlo, o "
-    "reempl\u00e1celo con --force.";
+    "No se escribi\u00f3 nada: escriba el mapa nuevo con otro nombre con export -o ARCHIVO, o "
+    "reemplace ese con --force.";
 
 // A backup put back over the executable.
 inline constexpr const char* executable_restored = "Ejecutable restaurado";

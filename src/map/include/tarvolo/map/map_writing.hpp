@@ -24,8 +24,11 @@ std::string map_contents(const table::chant_table& table);
 
 // Writes `table` as a chants map file at `map`, durably: the whole text goes
 // to a temporary file that is flushed and then put in the map's place, so
-// that a failed write leaves an earlier map as it was. Throws
-// system::io_failure, naming the map.
+// that a failed write leaves an earlier map as it was. A map that is a link
+// is written where it leads; an earlier map's permissions (and owner) are
+// kept. Throws system::io_failure, naming the map.
 void write_map(const std::filesystem::path& map, const table::chant_table& table);
+// The same for a map's whole text (a map refreshed, see existing_map).
+void write_map(const std::filesystem::path& map, const std::string& contents);
 
 }  // namespace tarvolo::map

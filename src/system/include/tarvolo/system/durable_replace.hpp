@@ -22,6 +22,13 @@ namespace tarvolo::system {
 void replace_durably(const std::filesystem::path& target, const std::function<void(file&)>& fill,
                      const std::filesystem::path& attributes_of = {});
 
+// The same for a file the player may have set up: where `target` is a link,
+// the file it leads to is replaced and the link stays; where a file stands
+// there, the new one takes its permissions (its owner and group too, where
+// this process may give them; its attributes on Windows).
+void replace_keeping_settings(const std::filesystem::path& target,
+                              const std::function<void(file&)>& fill);
+
 // The same for a file that is made once and never replaced: where `target`
 // exists by the time the new file is complete, it stays as it is, the new
 // one is removed, and the result is false.

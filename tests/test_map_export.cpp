@@ -334,6 +334,40 @@ TEST(CreateMapOverAMap, AnEditBesideANoteIsAskedAboutAndTheNoteKept) {
               "Team ID,BIN ID,AFS FILE,Nota\r\n5,1005,0_text.afs,mejor\r\n");
 }
 
+// No keeps the edited map, and offers the other way: a save chooser in the
+// working folder, the map's name with the first free number proposed; the
+// name chosen gets the new map. A cancel writes nothing.
+TEST(CreateMapOverAMap, NoOffersAnotherName) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("game chants map.csv", edited);
+    write_file("game chants map 2.csv", "taken");
+    for (const char* chosen : {"", "mine.csv"}) {
+        recording_dialogs dialogs;
+        dialogs.answer = false;
+        if (*chosen) {
+            dialogs.save_answers = {full(chosen)};
+        }
+        const outcome ended = create_map("game.exe", dialogs);
+        ASSERT_EQ(dialogs.save_requests.size(), 1u);
+        EXPECT_EQ(dialogs.save_requests[0].proposed_name, "game chants map 3.csv");
+        EXPECT_EQ(dialogs.save_requests[0].start_folder, ".");
+        EXPECT_EQ(dialogs.save_requests[0].title, texts::other_map_chooser_title);
+        EXPECT_EQ(read_file("game chants map.csv"), edited);
+        if (!*chosen) {
+            EXPECT_EQ(ended.what, result::export_declined);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(ended.what, result::map_created);
+        EXPECT_EQ(read_file(chosen), expected_map(sample_table()));
+        EXPECT_EQ(dialogs.boxes,
+                  std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
+                                           full(chosen)});
+        EXPECT_EQ(dialogs.files_told, std::vector<std::filesystem::path>{full(chosen)});
+    }
+}
+
 TEST(CreateMapOverAMap, QuestionNamesTheMapAndTheLines) {
     line_list lines;
     for (std::size_t line : {7, 9, 10, 11, 12, 13, 14, 15}) {

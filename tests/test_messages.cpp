@@ -365,6 +365,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "esta fila no se aplic\u00f3."}),
     testing::case_name);
 
+// A box about a file written offers its folder: the map, the game
+// restored, the copy an import kept (the last backup first).
+TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
+    testing::recording_dialogs dialogs;
+    report(created("/home/ana/Tarvolo chants map.csv"), dialogs);
+    report(imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"),
+           dialogs);
+    report(imported(1, "/home/ana/Tarvolo.bak",
+                    "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"),
+           dialogs);
+    report(restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
+           dialogs);
+    report(imported(0), dialogs);
+    EXPECT_EQ(dialogs.files_told,
+              (std::vector<std::filesystem::path>{
+                  "/home/ana/Tarvolo chants map.csv",
+                  "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak",
+                  "/home/ana/Tarvolo.bak", "/juegos/Tarvolo.exe"}));
+    EXPECT_EQ(dialogs.boxes.size(), 5u);
+}
+
 TEST(Report, ShowsEachKindThroughItsOwnChannel) {
     testing::recording_dialogs dialogs;
     report(ended_as(result::no_executable_selected), dialogs);

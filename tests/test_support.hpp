@@ -164,6 +164,12 @@ class recording_dialogs : public user_dialogs {
     explicit recording_dialogs(std::filesystem::path answer = {}) : answers{std::move(answer)} {}
 
     void show_information(const std::string& text) override { boxes.push_back("info: " + text); }
+    // Told as any information box; the file whose folder it offers, kept.
+    void show_file_information(const std::string& text,
+                               const std::filesystem::path& file) override {
+        boxes.push_back("info: " + text);
+        files_told.push_back(file);
+    }
     void show_error(const std::string& text) override { boxes.push_back("error: " + text); }
     bool ask(const std::string& text) override {
         questions.push_back(text);
@@ -179,6 +185,16 @@ class recording_dialogs : public user_dialogs {
         const std::optional<std::size_t> choice = choices.front();
         choices.pop_front();
         return choice;
+    }
+    // Answers from `save_answers`, each once, then a cancel.
+    std::filesystem::path choose_save_file(const save_file_request& request) override {
+        save_requests.push_back(request);
+        if (save_answers.empty()) {
+            return {};
+        }
+        std::filesystem::path answer = save_answers.front();
+        save_answers.pop_front();
+        return answer;
     }
     std::filesystem::path choose_file(const open_file_request& request) override {
         requests.push_back(request);
@@ -197,22 +213,37 @@ class recording_dialogs : public user_dialogs {
     std::vector<open_file_request> requests;
     std::deque<std::optional<std::size_t>> choices;
     std::vector<std::vector<std::string>> menus;
+    std::deque<std::filesystem::path> save_answers;
+    std::vector<save_file_request> save_requests;
+    std::vector<std::filesystem::path> files_told;
 };
 
-// A front-end's own dialogs, whose boxes are real, with the chooser answered
-// from a script instead: each answer once, then a cancel (an empty path).
+// A front-end's own dialogs, whose boxes are real, with the choosers
+// answered from a script instead: each answer once, then a cancel (an
+// empty path). The save chooser is the real one where `real_save_chooser`
+// is set.
 template <class dialogs>
 class scripted_chooser : public dialogs {
   public:
     std::filesystem::path choose_file(const open_file_request&) override {
-        if (answers.empty()) {
-            return {};
-        }
-        std::filesystem::path answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return next(answers);
+    }
+    std::filesystem::path choose_save_file(const save_file_request& request) override {
+        return real_save_chooser ? dialogs::choose_save_file(request) : next(save_answers);
     }
     std::deque<std::filesystem::path> answers;
+    std::deque<std::filesystem::path> save_answers;
+    bool real_save_chooser = false;
+
+  private:
+    static std::filesystem::path next(std::deque<std::filesystem::path>& script) {
+        if (script.empty()) {
+            return {};
+        }
+        std::filesystem::path answer = script.front();
+        script.pop_front();
+        return answer;
+    }
 };
 
 #ifndef _WIN32

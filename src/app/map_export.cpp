@@ -86,12 +86,35 @@ outcome export_map_text(const std::filesystem::path& exe, std::string& contents)
     return ended;
 }
 
+std::filesystem::path other_map_name(const std::filesystem::path& exe) {
+    const std::filesystem::path usual = map::map_file_name(exe);
+    for (int number = 2;; ++number) {
+        std::filesystem::path name = usual.stem();
+        name += " " + std::to_string(number) + ".csv";
+        if (!system::name_taken(name) || number == 999) {
+            return name;
+        }
+    }
+}
+
 outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs) {
-    const outcome ended = filename.empty()
-                              ? outcome{operation::export_map, result::no_executable_selected}
-                              : export_map(filename, [&](const map_edits& edits) {
-                                    return dialogs.ask(replace_question(edits, filename));
-                                });
+    if (filename.empty()) {
+        const outcome ended{operation::export_map, result::no_executable_selected};
+        report(ended, dialogs);
+        return ended;
+    }
+    const replace_consent ask = [&](const map_edits& edits) {
+        return dialogs.ask(replace_question(edits, filename));
+    };
+    outcome ended = export_map(filename, ask);
+    if (ended.what == result::export_declined) {
+        // The player keeps that map: the new one may go under another name.
+        const std::filesystem::path other =
+            dialogs.choose_save_file(other_map_chooser(other_map_name(filename)));
+        if (!other.empty()) {
+            ended = export_map(filename, other, ask);
+        }
+    }
     report(ended, dialogs);
     return ended;
 }

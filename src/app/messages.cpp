@@ -300,8 +300,21 @@ std::string failure_line(const system::io_failure& failure, file_role role) {
     return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role));
 }
 
+// The file whose folder a success box offers to open: the map written, the
+// game restored, else the copy an import kept.
+std::filesystem::path file_told_of(const outcome& ended) {
+    if (!ended.succeeded() || ended.done == operation::preview) {
+        return {};
+    }
+    if (ended.done == operation::import_map) {
+        return !ended.backup.empty() ? ended.backup : ended.original;
+    }
+    return ended.written;
+}
+
 message message_for(const outcome& ended, audience reader) {
     message told = box_for(ended, reader);
+    told.file = file_told_of(ended);
     if (ended.failure) {
         told.text += '\n' + failure_line(*ended.failure, ended.failure->role());
     }
@@ -388,7 +401,11 @@ void report(const outcome& ended, user_dialogs& dialogs) {
     const message shown = message_for(ended);
     switch (shown.shown_as) {
         case message::kind::information:
-            dialogs.show_information(shown.text);
+            if (shown.file.empty()) {
+                dialogs.show_information(shown.text);
+            } else {
+                dialogs.show_file_information(shown.text, shown.file);
+            }
             break;
         case message::kind::error:
             dialogs.show_error(shown.text);

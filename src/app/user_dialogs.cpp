@@ -20,6 +20,11 @@ open_file_request chants_map_chooser() {
     return {".", texts::map_chooser_title, {texts::map_filter, texts::map_pattern}};
 }
 
+save_file_request other_map_chooser(const std::filesystem::path& proposed_name) {
+    return {".", texts::other_map_chooser_title, {texts::map_filter, texts::map_pattern},
+            proposed_name};
+}
+
 std::filesystem::path named_executable(const std::filesystem::path& named, user_dialogs& dialogs) {
     const std::filesystem::path full = system::full_path(named);
     try {

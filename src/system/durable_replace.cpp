@@ -71,6 +71,7 @@ void replace_keeping_settings(const std::filesystem::path& target,
             fill(made);
             if (old) {
                 copy_permissions(*old, made);
+                let_go_before_replace(*old);  // Windows replaces no file that is open
             }
         },
         real);

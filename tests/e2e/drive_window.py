@@ -131,12 +131,13 @@ def choose_file(app, title, path):
     app.wait("the chooser %r to close" % title, lambda: not app.windows(title))
 
 
-def close_message_box(app, key="Return"):
+def close_message_box(app, *keys):
     """Return closes a message box (and answers No to a question, whose
     default No is); "s" (Sí) and "n" answer a question, and leave a message box
-    open, so that a box of the wrong kind stops the drive."""
+    open, so that a box of the wrong kind stops the drive; Tab then space
+    press a box's second button."""
     box = app.wait_for_window(TEXTS["app_name"])
-    xdo("key", key)
+    xdo("key", *(keys or ["Return"]))
     app.wait("the box to close", lambda: box not in app.windows())
 
 
@@ -186,7 +187,13 @@ def drive(window_tool, cli, work):
         choose_file(app, TEXTS["executable_chooser_title"], exe)
         app.wait("the chosen path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))
         app.click(*inside(EXPORT_BUTTON))
-        close_message_box(app)
+        # "Abrir carpeta", beside "Aceptar", gives the desktop's file manager
+        # the map's folder: here a stand-in on PATH that writes down what it
+        # was given.
+        close_message_box(app, "Tab", "space")
+        opened = os.path.join(work, "opened.txt")
+        app.wait("the file manager to be started", lambda: os.path.exists(opened) and
+                 read(opened).strip() == b"file://" + os.path.join(work, "ui").encode())
         subprocess.run([cli, "export", "Tarvolo.exe"], cwd=os.path.join(work, "cli"), check=True,
                        capture_output=True)
         exported = read(os.path.join(work, "ui", "Tarvolo chants map.csv"))
@@ -310,6 +317,14 @@ def main():
         del os.environ[key]
     os.environ["HOME"] = os.path.join(work, "home")
     os.makedirs(os.environ["HOME"])
+    # The desktop's opener of folders, as the window finds it on PATH.
+    stand_in = os.path.join(work, "bin", "xdg-open")
+    os.makedirs(os.path.dirname(stand_in))
+    with open(stand_in, "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" > "%s.part" && mv "%s.part" "%s"\n'
+                % ((os.path.join(work, "opened.txt"),) * 3))
+    os.chmod(stand_in, 0o755)
+    os.environ["PATH"] = os.path.dirname(stand_in) + os.pathsep + os.environ["PATH"]
     try:
         with virtual_display():
             drive(window_tool, cli, work)

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/restore.hpp"
 #include "tarvolo/qt/main_window.hpp"
+#include "tarvolo/qt/path_text.hpp"
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/chant_table.hpp"
@@ -103,6 +106,17 @@ QString stop_question(std::size_t line, const std::string& problem, std::size_t 
 }
 
 }  // namespace
+
+// Takes the file URLs that the desktop's file manager would be given.
+class url_recorder : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> urls;
+
+  public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -535,6 +549,83 @@ class MainWindowTest : public QObject {
             QCOMPARE(reader.boxes, QStringList{question});
             QCOMPARE(q(read_file("Tarvolo chants map.csv")), q(edited));
         }
+    }
+
+    // No keeps the edited map; the real save chooser then proposes the map's
+    // name with a number, in the working folder, and the name chosen gets
+    // the new map.
+    void no_then_the_new_map_under_another_name() {
+        scratch_dir dir;
+        make_executable("Tarvolo.exe");
+        const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
+        write_file("Tarvolo chants map.csv", edited);
+        real_boxes dialogs;
+        dialogs.answers = {"Tarvolo.exe"};
+        dialogs.real_save_chooser = true;
+        main_window window(dialogs);
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        box_reader reader(false);
+        QString proposed;
+        QString title;
+        QString folder;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !proposed.isEmpty()) {
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            title = dialog->windowTitle();
+            proposed = name->text();
+            folder = dialog->directory().absolutePath();
+            name->setText("Mi mapa.csv");
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        chooser.start(5);
+        QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
+        QCOMPARE(proposed, QString("Tarvolo chants map 2.csv"));
+        QCOMPARE(title, QString(texts::other_map_chooser_title));
+        QCOMPARE(folder, to_qstring(dir.path()));
+        QCOMPARE(reader.boxes.size(), 2);
+        QCOMPARE(reader.boxes[1],
+                 q("info: " + std::string(texts::map_created) + '\n' + full("Mi mapa.csv")));
+        QCOMPARE(q(read_file("Tarvolo chants map.csv")), q(edited));
+        QVERIFY(read_file("Mi mapa.csv").rfind("Team ID,BIN ID,AFS FILE\r\n0,1000,", 0) == 0);
+    }
+
+    // A box about a file written has "Abrir carpeta" beside "Aceptar": it
+    // gives the desktop the file's folder, and closes the box.
+    void open_folder_gives_the_desktop_the_files_folder() {
+        url_recorder recorder;
+        QDesktopServices::setUrlHandler("file", &recorder, "open");
+        QWidget parent;
+        qt_dialogs dialogs;
+        dialogs.set_parent(&parent);
+        QStringList buttons;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !buttons.isEmpty()) {
+                return;
+            }
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text().remove('&');
+                if (button->text() == QString(texts::open_folder)) {
+                    button->click();
+                }
+            }
+        });
+        timer.start(5);
+        dialogs.show_file_information("Mapa generado\n/home/ana/Mapas/Tarvolo chants map.csv",
+                                      "/home/ana/Mapas/Tarvolo chants map.csv");
+        QDesktopServices::unsetUrlHandler("file");
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Abrir carpeta", "Aceptar"}));
+        QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile("/home/ana/Mapas")});
     }
 
     // A map saved again while its question is up: Yes imports what was

@@ -30,33 +30,6 @@ std::filesystem::path documents() {
     return path;
 }
 
-// A standard player runs the tool in a session of its own (the runner says
-// so); as root every folder is writable.
-bool run_as_a_player() {
-    return GetEnvironmentVariableW(L"TARVOLO_AS_PLAYER", nullptr, 0) > 0;
-}
-
-// Started where the tool lies, as the Start menu's shortcut starts it.
-TEST(StartFolder, FromItsOwnFolder) {
-    scratch_dir dir;
-    make_executable("Tarvolo.exe");
-    const std::filesystem::path game = dir.path() / "Tarvolo.exe";
-    std::filesystem::current_path(own_folder());
-    const std::filesystem::path settled = settle_in_start_folder().folder;
-    EXPECT_EQ(std::filesystem::current_path(), settled);
-    if (!run_as_a_player()) {
-        EXPECT_EQ(settled, own_folder()) << "a folder the user may write is kept";
-        return;
-    }
-    const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
-    EXPECT_EQ(settled, mine);
-    EXPECT_TRUE(std::filesystem::is_directory(mine));
-    // The export that failed in the installation's folder works here.
-    EXPECT_EQ(export_map(game, testing::replace_anyway).what, result::map_created);
-    EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
-    std::filesystem::remove(mine / "Tarvolo chants map.csv");
-}
-
 // An installed copy (its uninstaller beside it) started in its own folder
 // works in the player's Documents even where it could write its own folder:
 // an elevated start from the installer's last page, or "Run as
@@ -79,7 +52,8 @@ TEST(StartFolder, InstalledCopyWorksInDocumentsEvenWhereItCouldWrite) {
     std::filesystem::current_path(dir.path());
 }
 
-// An unpacked zip started in its own folder keeps it.
+// An unpacked zip started in its own folder keeps it, where it can write
+// there; where it cannot (a player's copy in Program Files), Documents.
 TEST(StartFolder, UnpackedCopyKeepsItsOwnFolder) {
     scratch_dir dir;
     const std::filesystem::path unpacked = dir.path() / "tarvolo-chants-tool-win64";
@@ -89,12 +63,55 @@ TEST(StartFolder, UnpackedCopyKeepsItsOwnFolder) {
     std::filesystem::current_path(dir.path());
 }
 
-// Started anywhere else, it works where it was started.
-TEST(StartFolder, FromAnyOtherFolder) {
-    scratch_dir dir;
-    EXPECT_EQ(settle_in_start_folder().folder, dir.path());
-    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+// Started anywhere else: "Run as administrator" (Windows starts it in
+// System32), "Open with" or a game dropped on it (in the game's folder), a
+// shortcut's folder. The maps and the copies go to Documents, never beside
+// the game nor into the Windows folder.
+struct started_case {
+    const char* name;
+    std::filesystem::path (*folder)(const std::filesystem::path& scratch);
+};
+
+void PrintTo(const started_case& c, std::ostream* os) {
+    *os << c.name;
 }
+
+std::filesystem::path windows_system_folder() {
+    wchar_t path[MAX_PATH] = {};
+    GetSystemDirectoryW(path, MAX_PATH);
+    return path;
+}
+
+class StartedElsewhere : public ::testing::TestWithParam<started_case> {};
+
+TEST_P(StartedElsewhere, WorksInDocuments) {
+    scratch_dir dir;
+    std::filesystem::create_directory("Juego");
+    make_executable("Juego/Tarvolo.exe");
+    const std::filesystem::path game = dir.path() / "Juego" / "Tarvolo.exe";
+    const std::filesystem::path started = GetParam().folder(dir.path());
+    std::filesystem::current_path(started);
+    const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
+    EXPECT_EQ(settle_in_start_folder(own_folder()).folder, mine);
+    EXPECT_EQ(std::filesystem::current_path(), mine);
+    EXPECT_EQ(export_map(game, testing::replace_anyway).what, result::map_created);
+    EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
+    EXPECT_FALSE(std::filesystem::exists(started / "Tarvolo chants map.csv"));
+    std::filesystem::remove(mine / "Tarvolo chants map.csv");
+    std::filesystem::current_path(dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StartedElsewhere,
+    ::testing::Values(
+        started_case{"the_windows_system_folder",
+                     [](const std::filesystem::path&) { return windows_system_folder(); }},
+        started_case{"the_games_folder",
+                     [](const std::filesystem::path& scratch) { return scratch / "Juego"; }},
+        started_case{"a_shortcuts_folder", [](const std::filesystem::path& scratch) {
+                         return scratch;
+                     }}),
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

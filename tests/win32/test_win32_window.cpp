@@ -635,6 +635,7 @@ struct chooser_log {
     HWND owner;
     std::wstring typed;  // empty: cancel
     std::wstring title;
+    std::wstring proposed;              // the name the chooser shows first
     std::vector<std::wstring> filters;  // as the file types' list shows them
 };
 
@@ -657,6 +658,7 @@ DWORD WINAPI answer_chooser(void* parameter) {
         HWND name = dialog ? GetDlgItem(dialog, 1152) : nullptr;  // the file name's edit
         if (name && IsWindowVisible(name)) {
             log->title = text_of(dialog);
+            log->proposed = text_of(name);
             log->filters = items_of(GetDlgItem(dialog, 1136));  // the file types
             if (log->typed.empty()) {
                 PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -673,16 +675,76 @@ DWORD WINAPI answer_chooser(void* parameter) {
 class Win32Chooser : public Win32WindowBoxes {
   protected:
     std::filesystem::path choose(const open_file_request& request, chooser_log& log) {
+        return answered(log, [&](win32_dialogs& real) { return real.choose_file(request); });
+    }
+    std::filesystem::path choose_save(const save_file_request& request, chooser_log& log) {
+        return answered(log, [&](win32_dialogs& real) { return real.choose_save_file(request); });
+    }
+
+  private:
+    template <class shown>
+    std::filesystem::path answered(chooser_log& log, const shown& show) {
         log.owner = window_.hwnd();
         HANDLE answerer = CreateThread(nullptr, 0, answer_chooser, &log, 0, nullptr);
         win32_dialogs real;
         real.set_owner(window_.hwnd());
-        const std::filesystem::path chosen = real.choose_file(request);
+        const std::filesystem::path chosen = show(real);
         WaitForSingleObject(answerer, INFINITE);
         CloseHandle(answerer);
         return chosen;
     }
 };
+
+// The chooser that saves the new map under another name, where the player
+// keeps the one in the export's place: in the working folder, the map's
+// name with a number proposed, .csv added to a name typed without it.
+TEST_F(Win32Chooser, SavesTheNewMapUnderTheNameTyped) {
+    chooser_log log{};
+    log.typed = L"nuevo";
+    EXPECT_EQ(choose_save(other_map_chooser("game chants map 2.csv"), log),
+              dir_.path() / L"nuevo.csv");
+    EXPECT_EQ(log.title, system::to_wide(texts::other_map_chooser_title));
+    EXPECT_EQ(log.proposed, L"game chants map 2.csv");
+    EXPECT_EQ(log.filters.size(), 2u);
+}
+
+// A box about a file written has "Abrir carpeta" beside "Aceptar": it shows
+// the file in its folder, and closes the box.
+struct open_folder_log {
+    HWND owner;
+    std::wstring button;
+    std::atomic<bool> click_returned{false};
+};
+
+DWORD WINAPI press_open_folder(void* parameter) {
+    auto* log = static_cast<open_folder_log*>(parameter);
+    while (!log->click_returned) {
+        if (HWND box = box_owned_by(log->owner); box && log->button.empty()) {
+            log->button = text_of(GetDlgItem(box, IDHELP));
+            PostMessageW(box, WM_COMMAND, IDHELP, 0);
+        }
+        Sleep(5);
+    }
+    return 0;
+}
+
+TEST_F(Win32WindowBoxes, OpenFolderShowsTheMapInItsFolder) {
+    testing::make_executable("Tarvolo.exe");
+    dialogs_.answers.push_back(L"Tarvolo.exe");
+    SendMessageW(control(control_id::my_btn), BM_CLICK, 0, 0);
+    std::vector<std::filesystem::path> shown;
+    dialogs_.open_folder = [&shown](const std::filesystem::path& file) { shown.push_back(file); };
+    open_folder_log log;
+    log.owner = window_.hwnd();
+    HANDLE presser = CreateThread(nullptr, 0, press_open_folder, &log, 0, nullptr);
+    SendMessageW(control(control_id::my_btn1), BM_CLICK, 0, 0);
+    log.click_returned = true;
+    WaitForSingleObject(presser, INFINITE);
+    CloseHandle(presser);
+    EXPECT_EQ(log.button, wide(texts::open_folder));
+    EXPECT_EQ(shown, std::vector<std::filesystem::path>{dir_.path() / L"Tarvolo chants map.csv"});
+    EXPECT_FALSE(box_owned_by(window_.hwnd()));
+}
 
 // It opens in the working folder, where a name typed as it stands is found,
 // with the request's title and filter, and a second one for any file.

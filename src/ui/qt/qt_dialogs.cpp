@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <iostream>
 
@@ -42,6 +45,25 @@ QStringList chooser_filters(const app::file_filter& filter) {
 
 void qt_dialogs::show_information(const std::string& text) {
     show_box(parent_, QMessageBox::Information, text);
+}
+
+void open_folder_of(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(to_qstring(file.parent_path())));
+}
+
+// Aceptar, the default and Escape's answer, and Abrir carpeta beside it.
+void qt_dialogs::show_file_information(const std::string& text,
+                                       const std::filesystem::path& file) {
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(app::texts::app_name),
+                    QString::fromStdString(text), QMessageBox::Ok, parent_);
+    QAbstractButton* open = box.addButton(QString::fromUtf8(app::texts::open_folder),
+                                      QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == open) {
+        open_folder_of(file);
+    }
 }
 
 void qt_dialogs::show_error(const std::string& text) {
@@ -88,6 +110,21 @@ std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& requ
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(chooser_filters(request.filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return to_path(dialog.selectedFiles().constFirst());
+}
+
+std::filesystem::path qt_dialogs::choose_save_file(const app::save_file_request& request) {
+    QFileDialog dialog(parent_, QString::fromStdString(request.title),
+                       QString::fromStdString(request.start_folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(chooser_filters(request.filter));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(to_qstring(request.proposed_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }

@@ -41,9 +41,14 @@ bool installed(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// A player never chose the folder Windows starts a window program in: an
+// elevated one starts in the Windows folder, one opened on a game ("Open
+// with", a file dropped on it) in the game's folder, one from a shortcut in
+// whatever folder the shortcut names. Only an unpacked copy started in its
+// own folder keeps it (where it may write there).
 settled_folder settle_in_start_folder(const std::filesystem::path& program_folder) {
-    return settle_in_work_folder(started_in(program_folder) && installed(program_folder),
-                                 player_folder());
+    const bool own_unpacked_folder = started_in(program_folder) && !installed(program_folder);
+    return settle_in_work_folder(!own_unpacked_folder, player_folder());
 }
 
 settled_folder settle_in_start_folder() {

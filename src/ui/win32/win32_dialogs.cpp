@@ -1,5 +1,6 @@
 #include "tarvolo/win32/win32_dialogs.hpp"
 
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include "tarvolo/app/texts.hpp"
@@ -36,6 +37,36 @@ LRESULT CALLBACK on_box_activated(int code, WPARAM w, LPARAM l) {
             SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(escape_answers_no)));
         const HHOOK hook = box_hook;
         box_hook = nullptr;
+        UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+// "Abrir carpeta": the box's Help button, named so, which opens the folder
+// and closes the box, as Aceptar would, instead of asking the owner for
+// help.
+thread_local WNDPROC file_box_procedure = nullptr;
+thread_local HHOOK file_box_hook = nullptr;
+thread_local bool open_folder_pressed = false;
+
+LRESULT CALLBACK help_opens_the_folder(HWND box, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_COMMAND && LOWORD(w) == IDHELP) {
+        open_folder_pressed = true;
+        EndDialog(box, IDOK);
+        return 0;
+    }
+    return CallWindowProcW(file_box_procedure, box, message, w, l);
+}
+
+LRESULT CALLBACK on_file_box_activated(int code, WPARAM w, LPARAM l) {
+    if (code == HCBT_ACTIVATE && file_box_hook) {
+        const HWND box = reinterpret_cast<HWND>(w);
+        SetDlgItemTextW(box, IDHELP, system::to_wide(app::texts::open_folder).c_str());
+        file_box_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(help_opens_the_folder)));
+        const HHOOK hook = file_box_hook;
+        file_box_hook = nullptr;
         UnhookWindowsHookEx(hook);
         return 0;
     }
@@ -97,6 +128,29 @@ std::filesystem::path chosen_path(IFileOpenDialog& dialog) {
 
 void win32_dialogs::show_information(const std::string& text) {
     show_box(owner_, text, MB_OK | MB_ICONINFORMATION);
+}
+
+void win32_dialogs::show_file_information(const std::string& text,
+                                          const std::filesystem::path& file) {
+    open_folder_pressed = false;
+    file_box_hook = SetWindowsHookExW(WH_CBT, on_file_box_activated, nullptr, GetCurrentThreadId());
+    show_box(owner_, text, MB_OK | MB_HELP | MB_ICONINFORMATION);
+    if (file_box_hook) {
+        UnhookWindowsHookEx(file_box_hook);
+        file_box_hook = nullptr;
+    }
+    if (open_folder_pressed && open_folder) {
+        open_folder(file);
+    }
+}
+
+void win32_dialogs::show_in_explorer(const std::filesystem::path& file) {
+    const com_apartment com;
+    PIDLIST_ABSOLUTE item = ILCreateFromPathW(file.c_str());
+    if (item) {
+        SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+        ILFree(item);
+    }
 }
 
 void win32_dialogs::show_error(const std::string& text) {
@@ -183,6 +237,54 @@ std::filesystem::path win32_dialogs::choose_file(const app::open_file_request& r
         throw app::chooser_failure("the file dialog failed");
     }
     return chosen_path(*dialog.get());
+}
+
+// The Vista chooser for a file to write: the folder and the name proposed,
+// the same filters, .csv added to a name typed without it, and Windows' own
+// question before an existing file is replaced.
+std::filesystem::path win32_dialogs::choose_save_file(const app::save_file_request& request) {
+    const com_apartment com;
+    com_ptr<IFileSaveDialog> dialog;
+    if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileSaveDialog, reinterpret_cast<void**>(dialog.out())))) {
+        throw app::chooser_failure("the file dialog cannot be made");
+    }
+    const std::wstring pattern = system::to_wide(request.filter.pattern);
+    const std::wstring label = system::to_wide(request.filter.label) + L" (" + pattern + L")";
+    const std::wstring all_label = system::to_wide(app::texts::all_files_filter) + L" (*.*)";
+    const COMDLG_FILTERSPEC filters[] = {{label.c_str(), pattern.c_str()},
+                                         {all_label.c_str(), L"*.*"}};
+    dialog->SetFileTypes(2, filters);
+    dialog->SetFileTypeIndex(1);
+    dialog->SetDefaultExtension(L"csv");
+    dialog->SetTitle(system::to_wide(request.title).c_str());
+    dialog->SetFileName(request.proposed_name.c_str());
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_OVERWRITEPROMPT | FOS_NOCHANGEDIR);
+    com_ptr<IShellItem> folder;
+    const std::wstring start =
+        system::full_path(system::to_wide(request.start_folder)).lexically_normal().native();
+    if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_IShellItem,
+                                              reinterpret_cast<void**>(folder.out())))) {
+        dialog->SetFolder(folder.get());
+    }
+    const HRESULT shown = dialog->Show(owner_);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        return {};
+    }
+    if (FAILED(shown)) {
+        throw app::chooser_failure("the file dialog failed");
+    }
+    com_ptr<IShellItem> item;
+    PWSTR path = nullptr;
+    if (FAILED(dialog->GetResult(item.out())) ||
+        FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        return {};
+    }
+    const std::filesystem::path chosen(path);
+    CoTaskMemFree(path);
+    return chosen;
 }
 
 }  // namespace tarvolo::ui

@@ -39,9 +39,14 @@ outcome export_map(const std::filesystem::path& exe, const std::filesystem::path
 // a destination of the caller's (standard output): no file is written.
 outcome export_map_text(const std::filesystem::path& exe, std::string& contents);
 
+// The name a map takes beside the usual one in the working folder: the
+// usual name with the first number from 2 that no file there has.
+std::filesystem::path other_map_name(const std::filesystem::path& exe);
+
 // The export as the user starts it: with no executable selected it asks for
-// one; otherwise it exports, asking before edits are lost, and tells the
-// outcome.
+// one; otherwise it exports, asking before edits are lost (and where the
+// player keeps them, offering to write the new map under another name), and
+// tells the outcome.
 outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs);
 
 }  // namespace tarvolo::app

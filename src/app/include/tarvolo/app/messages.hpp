@@ -17,6 +17,9 @@ struct message {
     enum class kind { information, error, none };
     kind shown_as;
     std::string text;
+    // The file an information box tells of (the map written, the copy
+    // kept, the game restored), whose folder the box offers to open.
+    std::filesystem::path file = {};
 };
 
 // Who reads it: a window's box, whose buttons a remedy may name, or the

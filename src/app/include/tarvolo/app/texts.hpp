@@ -25,6 +25,10 @@ inline constexpr const char* executable_pattern = "*.exe";
 inline constexpr const char* map_chooser_title = "Select a CSV file";
 inline constexpr const char* map_filter = "CSV file";
 inline constexpr const char* map_pattern = "*.csv";
+// The chooser that saves a new map under another name.
+inline constexpr const char* other_map_chooser_title = "Save the CSV file as";
+// Beside "Aceptar" in a box about a file written.
+inline constexpr const char* open_folder = "Abrir carpeta";
 // Each chooser's second filter: any file, for a map saved as .txt or a game
 // renamed.
 inline constexpr const char* all_files_filter = "Todos los archivos";

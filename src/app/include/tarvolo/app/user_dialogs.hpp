@@ -23,6 +23,14 @@ struct open_file_request {
     file_filter filter;
 };
 
+// A modal chooser for a file to write, with a name proposed.
+struct save_file_request {
+    std::string start_folder;
+    std::string title;
+    file_filter filter;
+    std::filesystem::path proposed_name;
+};
+
 // Modal message boxes titled with the application's name, a question box,
 // the file-open chooser, and a place for diagnostics that no box shows.
 // Each window implements it; the operations never know which one runs them.
@@ -31,6 +39,11 @@ class user_dialogs {
     virtual ~user_dialogs() = default;
 
     virtual void show_information(const std::string& text) = 0;
+    // The same, about a file the operation wrote (a map, a copy): beside
+    // "Aceptar", "Abrir carpeta" opens the file's folder in the system's
+    // file manager (the file selected where it can).
+    virtual void show_file_information(const std::string& text,
+                                       const std::filesystem::path& file) = 0;
     virtual void show_error(const std::string& text) = 0;
     // A question with a warning, answered Yes (true) or No; No is the
     // default.
@@ -43,6 +56,8 @@ class user_dialogs {
     // The chosen file's full path, or an empty path when the user cancels.
     // A chooser that cannot be shown throws chooser_failure.
     virtual std::filesystem::path choose_file(const open_file_request& request) = 0;
+    // The same for a file to write: the name chosen, or an empty path.
+    virtual std::filesystem::path choose_save_file(const save_file_request& request) = 0;
 };
 
 // The system could not show the file chooser: no choice was made, and the
@@ -54,6 +69,9 @@ class chooser_failure : public std::runtime_error {
 
 open_file_request executable_chooser();
 open_file_request chants_map_chooser();
+// Where to write a map, when the player keeps the one in the export's place:
+// in the working folder, the map's name with a number proposed.
+save_file_request other_map_chooser(const std::filesystem::path& proposed_name);
 
 // A file named when the window starts, taken as the chooser would give it:
 // its full path, if it is a file that can be read; otherwise an empty path,

@@ -16,6 +16,10 @@ bool translate_qt_texts(QCoreApplication& application);
 // A chooser's filters, as it shows them: the request's, then any file.
 QStringList chooser_filters(const app::file_filter& filter);
 
+// Opens the folder that holds `file` in the desktop's file manager, through
+// the portal where the desktop has one, else xdg-open.
+void open_folder_of(const std::filesystem::path& file);
+
 // Message boxes and the file chooser through Qt's own dialogs, modal over
 // the window that owns them once set_parent has named it; diagnostics go
 // to standard error. The chooser is always Qt's: it matches its filters
@@ -26,11 +30,14 @@ class qt_dialogs : public app::user_dialogs {
     void set_parent(QWidget* parent) { parent_ = parent; }
 
     void show_information(const std::string& text) override;
+    void show_file_information(const std::string& text,
+                               const std::filesystem::path& file) override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
     std::optional<std::size_t> choose_one(const std::vector<std::string>& items) override;
     std::filesystem::path choose_file(const app::open_file_request& request) override;
+    std::filesystem::path choose_save_file(const app::save_file_request& request) override;
 
   private:
     QWidget* parent_ = nullptr;

@@ -21,7 +21,9 @@ open_file_request chants_map_chooser() {
 }
 
 save_file_request other_map_chooser(const std::filesystem::path& proposed_name) {
-    return {".", texts::other_map_chooser_title, {texts::map_filter, texts::map_pattern},
+    return {".",
+            texts::other_map_chooser_title,
+            {texts::map_filter, texts::map_pattern},
             proposed_name};
 }
 

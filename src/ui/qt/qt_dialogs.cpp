@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <QUrl>
 #include <iostream>
 
 #include "tarvolo/app/texts.hpp"
@@ -52,12 +52,11 @@ void open_folder_of(const std::filesystem::path& file) {
 }
 
 // Aceptar, the default and Escape's answer, and Abrir carpeta beside it.
-void qt_dialogs::show_file_information(const std::string& text,
-                                       const std::filesystem::path& file) {
+void qt_dialogs::show_file_information(const std::string& text, const std::filesystem::path& file) {
     QMessageBox box(QMessageBox::Information, QString::fromUtf8(app::texts::app_name),
                     QString::fromStdString(text), QMessageBox::Ok, parent_);
-    QAbstractButton* open = box.addButton(QString::fromUtf8(app::texts::open_folder),
-                                      QMessageBox::ActionRole);
+    QAbstractButton* open =
+        box.addButton(QString::fromUtf8(app::texts::open_folder), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -102,13 +101,10 @@ std::optional<std::size_t> qt_dialogs::choose_one(const std::vector<std::string>
     return static_cast<std::size_t>(chosen->data().toInt());
 }
 
-std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& request) {
-    QFileDialog dialog(parent_, QString::fromStdString(request.title),
-                       QString::fromStdString(request.start_folder));
+// Qt's own chooser: it matches its filters whatever the letter case.
+std::filesystem::path qt_dialogs::chosen(QFileDialog& dialog, const app::file_filter& filter) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(chooser_filters(request.filter));
+    dialog.setNameFilters(chooser_filters(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
@@ -116,19 +112,22 @@ std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& requ
     return to_path(dialog.selectedFiles().constFirst());
 }
 
+std::filesystem::path qt_dialogs::choose_file(const app::open_file_request& request) {
+    QFileDialog dialog(parent_, QString::fromStdString(request.title),
+                       QString::fromStdString(request.start_folder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog, request.filter);
+}
+
 std::filesystem::path qt_dialogs::choose_save_file(const app::save_file_request& request) {
     QFileDialog dialog(parent_, QString::fromStdString(request.title),
                        QString::fromStdString(request.start_folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(chooser_filters(request.filter));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.selectFile(to_qstring(request.proposed_name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return to_path(dialog.selectedFiles().constFirst());
+    return chosen(dialog, request.filter);
 }
 
 }  // namespace tarvolo::ui

@@ -112,7 +112,7 @@ class com_apartment {
 };
 
 // The chosen file's path, empty when the player cancelled.
-std::filesystem::path chosen_path(IFileOpenDialog& dialog) {
+std::filesystem::path chosen_path(IFileDialog& dialog) {
     com_ptr<IShellItem> item;
     PWSTR path = nullptr;
     if (FAILED(dialog.GetResult(item.out())) ||
@@ -198,93 +198,70 @@ std::optional<std::size_t> win32_dialogs::choose_one(const std::vector<std::stri
     return static_cast<std::size_t>(chosen - 1);
 }
 
-// The Vista chooser, told its folder with SetFolder: Windows' older
-// chooser, given a start folder, may open instead in the last folder the
-// player used.
-std::filesystem::path win32_dialogs::choose_file(const app::open_file_request& request) {
-    const com_apartment com;
-    com_ptr<IFileOpenDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.out())))) {
+// The Vista chooser of `kind` (open or save), made and told its title, its
+// filters and its folder with SetFolder: Windows' older chooser, given a
+// start folder, may open instead in the last folder the player used.
+template <class dialog_interface>
+void make_chooser(com_ptr<dialog_interface>& dialog, REFCLSID kind, REFIID interface_id,
+                  const std::string& title, const app::file_filter& filter,
+                  const std::string& start_folder, FILEOPENDIALOGOPTIONS wanted) {
+    if (FAILED(CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, interface_id,
+                                reinterpret_cast<void**>(dialog.out())))) {
         throw app::chooser_failure("the file dialog cannot be made");
     }
     // The request's filter, then any file: a map saved as .txt, a game
     // renamed. Each shows its pattern after its label.
-    const std::wstring pattern = system::to_wide(request.filter.pattern);
-    const std::wstring label = system::to_wide(request.filter.label) + L" (" + pattern + L")";
+    const std::wstring pattern = system::to_wide(filter.pattern);
+    const std::wstring label = system::to_wide(filter.label) + L" (" + pattern + L")";
     const std::wstring all_label = system::to_wide(app::texts::all_files_filter) + L" (*.*)";
     const COMDLG_FILTERSPEC filters[] = {{label.c_str(), pattern.c_str()},
                                          {all_label.c_str(), L"*.*"}};
     dialog->SetFileTypes(2, filters);
     dialog->SetFileTypeIndex(1);
-    dialog->SetTitle(system::to_wide(request.title).c_str());
+    dialog->SetTitle(system::to_wide(title).c_str());
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
-    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
-                       FOS_NOCHANGEDIR);
+    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR | wanted);
     com_ptr<IShellItem> folder;
     const std::wstring start =
-        system::full_path(system::to_wide(request.start_folder)).lexically_normal().native();
+        system::full_path(system::to_wide(start_folder)).lexically_normal().native();
     if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_IShellItem,
                                               reinterpret_cast<void**>(folder.out())))) {
         dialog->SetFolder(folder.get());
     }
-    const HRESULT shown = dialog->Show(owner_);
-    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
-        return {};
-    }
-    if (FAILED(shown)) {
-        throw app::chooser_failure("the file dialog failed");
-    }
-    return chosen_path(*dialog.get());
 }
 
-// The Vista chooser for a file to write: the folder and the name proposed,
-// the same filters, .csv added to a name typed without it, and Windows' own
-// question before an existing file is replaced.
+// The chooser shown: the file chosen, or an empty path for a cancel.
+std::filesystem::path shown(IFileDialog& dialog, HWND owner) {
+    const HRESULT result = dialog.Show(owner);
+    if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+        return {};
+    }
+    if (FAILED(result)) {
+        throw app::chooser_failure("the file dialog failed");
+    }
+    return chosen_path(dialog);
+}
+
+std::filesystem::path win32_dialogs::choose_file(const app::open_file_request& request) {
+    const com_apartment com;
+    com_ptr<IFileOpenDialog> dialog;
+    make_chooser(dialog, CLSID_FileOpenDialog, IID_IFileOpenDialog, request.title, request.filter,
+                 request.start_folder, FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
+    return shown(*dialog.get(), owner_);
+}
+
+// For a file to write: the name proposed, .csv added to a name typed
+// without it, and Windows' own question before an existing file is
+// replaced.
 std::filesystem::path win32_dialogs::choose_save_file(const app::save_file_request& request) {
     const com_apartment com;
     com_ptr<IFileSaveDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFileSaveDialog, reinterpret_cast<void**>(dialog.out())))) {
-        throw app::chooser_failure("the file dialog cannot be made");
-    }
-    const std::wstring pattern = system::to_wide(request.filter.pattern);
-    const std::wstring label = system::to_wide(request.filter.label) + L" (" + pattern + L")";
-    const std::wstring all_label = system::to_wide(app::texts::all_files_filter) + L" (*.*)";
-    const COMDLG_FILTERSPEC filters[] = {{label.c_str(), pattern.c_str()},
-                                         {all_label.c_str(), L"*.*"}};
-    dialog->SetFileTypes(2, filters);
-    dialog->SetFileTypeIndex(1);
+    make_chooser(dialog, CLSID_FileSaveDialog, IID_IFileSaveDialog, request.title, request.filter,
+                 request.start_folder, FOS_OVERWRITEPROMPT);
     dialog->SetDefaultExtension(L"csv");
-    dialog->SetTitle(system::to_wide(request.title).c_str());
     dialog->SetFileName(request.proposed_name.c_str());
-    FILEOPENDIALOGOPTIONS options = 0;
-    dialog->GetOptions(&options);
-    dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_OVERWRITEPROMPT | FOS_NOCHANGEDIR);
-    com_ptr<IShellItem> folder;
-    const std::wstring start =
-        system::full_path(system::to_wide(request.start_folder)).lexically_normal().native();
-    if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_IShellItem,
-                                              reinterpret_cast<void**>(folder.out())))) {
-        dialog->SetFolder(folder.get());
-    }
-    const HRESULT shown = dialog->Show(owner_);
-    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
-        return {};
-    }
-    if (FAILED(shown)) {
-        throw app::chooser_failure("the file dialog failed");
-    }
-    com_ptr<IShellItem> item;
-    PWSTR path = nullptr;
-    if (FAILED(dialog->GetResult(item.out())) ||
-        FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        return {};
-    }
-    const std::filesystem::path chosen(path);
-    CoTaskMemFree(path);
-    return chosen;
+    return shown(*dialog.get(), owner_);
 }
 
 }  // namespace tarvolo::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QStringList>
 #include <QWidget>
 
@@ -30,8 +31,7 @@ class qt_dialogs : public app::user_dialogs {
     void set_parent(QWidget* parent) { parent_ = parent; }
 
     void show_information(const std::string& text) override;
-    void show_file_information(const std::string& text,
-                               const std::filesystem::path& file) override;
+    void show_file_information(const std::string& text, const std::filesystem::path& file) override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;
@@ -40,6 +40,8 @@ class qt_dialogs : public app::user_dialogs {
     std::filesystem::path choose_save_file(const app::save_file_request& request) override;
 
   private:
+    static std::filesystem::path chosen(QFileDialog& dialog, const app::file_filter& filter);
+
     QWidget* parent_ = nullptr;
 };
 

@@ -16,8 +16,7 @@ class win32_dialogs : public app::user_dialogs {
     void set_owner(HWND owner) { owner_ = owner; }
 
     void show_information(const std::string& text) override;
-    void show_file_information(const std::string& text,
-                               const std::filesystem::path& file) override;
+    void show_file_information(const std::string& text, const std::filesystem::path& file) override;
     void show_error(const std::string& text) override;
     bool ask(const std::string& text) override;
     void show_diagnostic(const std::string& text) override;

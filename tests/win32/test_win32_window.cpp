@@ -497,8 +497,11 @@ class Win32WindowBoxes : public ::testing::Test {
         log.click_returned = true;
         WaitForSingleObject(reader, INFINITE);
         CloseHandle(reader);
-        for (const std::wstring& title : log.titles) {
-            EXPECT_EQ(title, system::to_wide(texts::app_name));
+        for (std::size_t i = 0; i < log.titles.size(); ++i) {
+            // A chooser, shown between boxes, bears its own title.
+            const bool chooser = log.boxes[i].rfind(L"?: ", 0) == 0;
+            EXPECT_EQ(log.titles[i],
+                      system::to_wide(chooser ? texts::other_map_chooser_title : texts::app_name));
         }
         return log.boxes;
     }
@@ -539,16 +542,22 @@ TEST_P(Win32WindowReplace, AsksBeforeAnEditedMapIsReplaced) {
     const std::wstring question =
         wide("question: " +
              replace_question({testing::full("Tarvolo chants map.csv"), lines}, "Tarvolo.exe"));
+    // After No, the real save chooser: the reader takes it as a box, and
+    // its OK keeps the name proposed.
+    dialogs_.real_save_chooser = true;
     const std::vector<std::wstring> boxes =
         click_and_read_boxes(control_id::my_btn1, GetParam().yes, GetParam().no_key);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0], question);
+    const std::wstring created = wide("info: " + std::string(texts::map_created) + '\n');
     if (GetParam().yes) {
         EXPECT_EQ(boxes.size(), 2u);
         EXPECT_NE(testing::read_file("Tarvolo chants map.csv"), edited);
     } else {
-        EXPECT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), 3u) << "the question, the save chooser, the outcome";
+        EXPECT_EQ(boxes[2], created + (dir_.path() / L"Tarvolo chants map 2.csv").native());
         EXPECT_EQ(testing::read_file("Tarvolo chants map.csv"), edited);
+        EXPECT_NE(testing::read_file("Tarvolo chants map 2.csv"), edited);
     }
 }
 

@@ -25,10 +25,16 @@ bool import_anyway(const checked_import&) {
 }
 
 // A benchmark that measured a failing operation would measure nothing.
-void expect_success(const outcome& ended) {
-    if (!ended.succeeded()) {
+template <class ended>
+void expect(ended how, ended wanted) {
+    if (how != wanted) {
         throw std::runtime_error("the operation failed");
     }
+}
+
+// The copies an import keeps go to the fixture's own folders.
+copy_places places_here() {
+    return {std::filesystem::current_path(), std::filesystem::current_path() / "player"};
 }
 
 // A working directory with the executable and its exported map.
@@ -41,7 +47,8 @@ class fixture {
         std::filesystem::current_path(dir_);
         std::ofstream("Tarvolo.exe", std::ios::binary).flush();
         std::filesystem::resize_file("Tarvolo.exe", short_build_size);
-        expect_success(export_map("Tarvolo.exe", [](const map_edits&) { return true; }));
+        expect(export_map("Tarvolo.exe", [](const map_edits&) { return true; }).how,
+               export_result::ended::created);
         std::filesystem::copy_file(map_file_name("Tarvolo.exe"), "full.csv");
         std::ofstream changed("changed.csv", std::ios::binary);
         changed << "Team ID,BIN ID,AFS FILE\r\n";
@@ -64,7 +71,8 @@ class fixture {
 void BM_export(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(export_map("Tarvolo.exe", [](const map_edits&) { return true; }));
+        expect(export_map("Tarvolo.exe", [](const map_edits&) { return true; }).how,
+               export_result::ended::created);
     }
 }
 BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
@@ -72,18 +80,21 @@ BENCHMARK(BM_export)->Unit(benchmark::kMillisecond);
 void BM_import_full_map(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", false, files.next_map(), import_anyway));
+        expect(import_map_file("Tarvolo.exe", false, files.next_map(), import_anyway, places_here())
+                   .how,
+               import_result::ended::imported);
     }
 }
 BENCHMARK(BM_import_full_map)->Unit(benchmark::kMillisecond);
 
-// The import's check alone: the whole map read against the executable's
-// table, opened for reading. The import without it is BM_import_full_map
-// less this.
+// The import's check alone, as diff makes it: the whole map read against
+// the executable's table, opened for reading. The import without it is
+// BM_import_full_map less this.
 void BM_check_import(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(check_import("Tarvolo.exe", "changed.csv").ended);
+        expect(preview_import("Tarvolo.exe", "changed.csv").result.how,
+               check_result::ended::complete);
     }
 }
 BENCHMARK(BM_check_import)->Unit(benchmark::kMillisecond);
@@ -91,7 +102,9 @@ BENCHMARK(BM_check_import)->Unit(benchmark::kMillisecond);
 void BM_import_with_backup(benchmark::State& state) {
     fixture files;
     for (auto _ : state) {
-        expect_success(import_map_file("Tarvolo.exe", true, files.next_map(), import_anyway));
+        expect(import_map_file("Tarvolo.exe", true, files.next_map(), import_anyway, places_here())
+                   .how,
+               import_result::ended::imported);
     }
 }
 BENCHMARK(BM_import_with_backup)->Unit(benchmark::kMillisecond);

@@ -91,7 +91,7 @@ TEST_P(CommandLine, AnswersWithItsExitStatus) {
     write_file("short.exe", "MZ");
     std::filesystem::create_directory("folder.csv");
     write_file("edit.csv", c.map);
-    const outcome result = run(c.args);
+    const auto result = run(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, in_here(c.out));
     // A usage error says where help is on a line of its own; every other
@@ -447,7 +447,7 @@ class CommandLineHelp : public ::testing::TestWithParam<help_case> {};
 
 TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
     const help_case& c = GetParam();
-    const outcome result = run(c.args);
+    const auto result = run(c.args);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(result.out.rfind(c.starts, 0), 0u) << result.out;
     EXPECT_NE(result.out.find(c.holds), std::string::npos) << result.out;
@@ -489,7 +489,7 @@ TEST(CommandLineOptions, EndWithTwoDashes) {
     const std::string before = read_file("-x.exe");
     write_file("-edit.csv", header + "1,5,x_text.afs\r\n");
     EXPECT_EQ(run({"import", "--backup", "-x.exe", "-edit.csv"}).status, 2);
-    const outcome result = run({"import", "--backup", "--", "-x.exe", "-edit.csv"});
+    const auto result = run({"import", "--backup", "--", "-x.exe", "-edit.csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(read_file("-x.bak") == before);
     EXPECT_EQ(entry_of("-x.exe", 1), (chant_entry{5, 3}));
@@ -529,7 +529,7 @@ TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
     replace("\r\n100,1100,0_sound.afs\r\n", "\r\n100,65535,0_text.afs\r\n");
     replace("\r\n220,1220,0_sound.afs\r\n", "\r\n220,0,x_sound.afs\r\n");
     write_file("Tarvolo chants map.csv", map);
-    const outcome imported = run({"import", "--backup", "Tarvolo.exe", "Tarvolo chants map.csv"});
+    const auto imported = run({"import", "--backup", "Tarvolo.exe", "Tarvolo chants map.csv"});
     ASSERT_EQ(imported.status, 0) << imported.err;
     ASSERT_EQ(run({"export", "Tarvolo.exe"}).status, 0);
     EXPECT_EQ(read_file("Tarvolo chants map.csv"), map);
@@ -636,7 +636,7 @@ TEST_P(MapVariants, ImportWhatTheMapSays) {
     const map_variant& v = GetParam();
     make_executable("game.exe");
     write_file("edit.csv", v.bytes);
-    const outcome result = run({"import", "game.exe", "edit.csv"});
+    const auto result = run({"import", "game.exe", "edit.csv"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, with_untouched(v.out));
     EXPECT_EQ(result.err, "");
@@ -727,7 +727,7 @@ class SurprisingMaps : public ::testing::TestWithParam<surprise_case> {
 TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
     const surprise_case& c = GetParam();
     const std::string before = read_file("game.exe");
-    const outcome asked = run({"import", "--backup", "game.exe", "edit.csv"});
+    const auto asked = run({"import", "--backup", "game.exe", "edit.csv"});
     if (c.findings.empty()) {
         EXPECT_EQ(asked.status, 0) << asked.err;
         EXPECT_TRUE(read_file("game.bak") == before);
@@ -743,11 +743,11 @@ TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
     // diff tells the same, and ends as the import would.
-    const outcome diff = run({"diff", "game.exe", "edit.csv"});
+    const auto diff = run({"diff", "game.exe", "edit.csv"});
     EXPECT_EQ(diff.err, on_stderr(told.substr(told.find('\n') + 1)));
     EXPECT_EQ(diff.status, c.forced_status == 0 ? exit_status::surprising_map : c.forced_status);
 
-    const outcome forced = run({"import", "--backup", "--force", "game.exe", "edit.csv"});
+    const auto forced = run({"import", "--backup", "--force", "game.exe", "edit.csv"});
     EXPECT_EQ(forced.status, c.forced_status) << forced.err;
     EXPECT_TRUE(read_file("game.bak") == before);
     chant_table expected{};
@@ -822,7 +822,7 @@ TEST(CommandLineExport, KeepsAnEditedMapUnlessForced) {
     EXPECT_EQ(run({"export", "game.exe"}).status, 0) << "the same entries: no question";
     const std::string edited = header + "4,1004,0_sound.afs\r\n3,77,x_text.afs\r\n";
     write_file("game chants map.csv", edited);
-    const outcome kept = run({"export", "game.exe"});
+    const auto kept = run({"export", "game.exe"});
     EXPECT_EQ(kept.status, exit_status::surprising_map);
     EXPECT_EQ(kept.out, "");
     line_list lines;
@@ -847,13 +847,13 @@ TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
     const std::string doubt =
         texts::findings::unlikely_table("other.exe", 221, other_build_offset) +
         texts::findings::likely_table_at(short_build_offset);
-    const outcome refused = run({"import", "other.exe", "edit.csv"});
+    const auto refused = run({"import", "other.exe", "edit.csv"});
     EXPECT_EQ(refused.status, exit_status::surprising_map);
     EXPECT_EQ(refused.err, on_stderr(std::string(texts::findings::intro) + '\n' + doubt + '\n' +
                                      texts::findings::nothing_written + '\n'));
     EXPECT_TRUE(read_file("other.exe") == before);
     EXPECT_EQ(run({"diff", "other.exe", "edit.csv"}).err, on_stderr(doubt + '\n'));
-    const outcome exported = run({"export", "other.exe"});
+    const auto exported = run({"export", "other.exe"});
     EXPECT_EQ(exported.status, 0);
     EXPECT_NE(exported.out.find(doubt), std::string::npos) << exported.out;
     EXPECT_EQ(run({"import", "--force", "other.exe", "edit.csv"}).status, 0);
@@ -886,10 +886,10 @@ TEST(CommandLineGuard, TellsWhatNoOperationExpectedInTheUsersWords) {
 #ifdef _WIN32
 // As Windows' own tools take it.
 TEST(CommandLineHelpOnWindows, SlashQuestionMarkIsHelp) {
-    const outcome whole = run({"/?"});
+    const auto whole = run({"/?"});
     EXPECT_EQ(whole.status, 0);
     EXPECT_EQ(whole.out.rfind(whole_help, 0), 0u) << whole.out;
-    const outcome import = run({"import", "/?"});
+    const auto import = run({"import", "/?"});
     EXPECT_EQ(import.status, 0);
     EXPECT_EQ(import.out.rfind(import_usage, 0), 0u) << import.out;
 }
@@ -906,9 +906,9 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
     const std::string game = system::utf8(dir.path() / "game.exe");
     const child_result child = run_in_child(become_unprivileged, [&] {
         std::filesystem::current_path("locked");
-        const outcome result = run({"export", game});
+        const auto result = run({"export", game});
         // Reading a map there writes nothing there: no word of the folder.
-        const outcome read = run({"import", game, "missing.csv"});
+        const auto read = run({"import", game, "missing.csv"});
         return std::to_string(result.status) + "|" + result.err + "#" + read.err;
     });
     if (child.how == child_result::ended::could_not_prepare) {
@@ -1102,7 +1102,7 @@ TEST(CommandLineTogether, AGameHeldTooLongIsToldAndLeftAsItWas) {
     const std::string before = read_file("Tarvolo.exe");
     const int held = ::open("Tarvolo.exe", O_RDONLY);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    const outcome waited = run({"import", "--backup", "Tarvolo.exe", "edit.csv"});
+    const auto waited = run({"import", "--backup", "Tarvolo.exe", "edit.csv"});
     close(held);
     EXPECT_EQ(waited.status, exit_status::busy);
     EXPECT_EQ(

@@ -158,11 +158,10 @@ bool with_alarm() {
     return true;
 }
 
-std::string outcome_in_child(const std::function<outcome()>& operation) {
-    const child_result child = run_in_child(with_alarm, [&] {
-        const outcome ended = operation();
-        return message_for(ended).text;
-    });
+// What an operation tells, run in a child that an alarm stops if it waits.
+template <class operation>
+std::string outcome_in_child(const operation& run) {
+    const child_result child = run_in_child(with_alarm, [&] { return message_for(run()).text; });
     return child.how == child_result::ended::ran ? child.text : "the tool waited";
 }
 
@@ -245,7 +244,7 @@ TEST(SpecialFiles, AreRefusedWithoutWaiting) {
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("Tarvolo.exe", false, "pipe.csv", import_anyway); }),
               refused(texts::map_reading_failed, full("pipe.csv")));
-    EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").ended; }),
+    EXPECT_EQ(outcome_in_child([] { return preview_import("Tarvolo.exe", "pipe.csv").result; }),
               refused(texts::map_reading_failed, full("pipe.csv")));
     EXPECT_EQ(outcome_in_child(
                   [] { return import_map_file("pipe.exe", true, "edit.csv", import_anyway); }),

@@ -235,19 +235,19 @@ TEST_P(CreateMapOverAMap, AsksBeforeEditsAreLost) {
             std::filesystem::exists("game chants map.csv") ? read_file("game chants map.csv") : "";
         recording_dialogs dialogs;
         dialogs.answer = yes;
-        const outcome ended = create_map("game.exe", dialogs);
+        const auto ended = create_map("game.exe", dialogs);
         if (c.lines.empty() && !c.unmatched) {
             EXPECT_TRUE(dialogs.questions.empty());
-            EXPECT_EQ(ended.what, result::map_created);
+            EXPECT_EQ(ended.how, export_result::ended::created);
             EXPECT_EQ(read_file("game chants map.csv"), exported_);
             return;
         }
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
         if (!yes) {
-            EXPECT_EQ(ended.what, result::export_declined);
+            EXPECT_EQ(ended.how, export_result::ended::map_kept);
             EXPECT_EQ(read_file("game chants map.csv"), before);
         } else {
-            EXPECT_EQ(ended.what, result::map_created);
+            EXPECT_EQ(ended.how, export_result::ended::created);
             EXPECT_EQ(read_file("game chants map.csv"), exported_);
         }
     }
@@ -296,7 +296,7 @@ TEST(CreateMapOverAMap, KeepsTheColumnsThePlayerAdded) {
         "\"Sin\r\nnotas\";2;1002;x_sound.afs\r\n";
     write_file("game chants map.csv", mine);
     recording_dialogs dialogs;
-    EXPECT_EQ(create_map("game.exe", dialogs).what, result::map_created);
+    EXPECT_EQ(create_map("game.exe", dialogs).how, export_result::ended::created);
     EXPECT_TRUE(dialogs.questions.empty());
     std::string expected =
         "\xEF\xBB\xBF"
@@ -313,7 +313,7 @@ TEST(CreateMapOverAMap, KeepsTheColumnsThePlayerAdded) {
     // Exported again, a name filled once survives, and the entries follow
     // the table.
     put_entry("game.exe", table_offset_of("game.exe"), 1, 7, 3);
-    EXPECT_EQ(create_map("game.exe", dialogs).what, result::map_created);
+    EXPECT_EQ(create_map("game.exe", dialogs).how, export_result::ended::created);
     const std::string again = read_file("game chants map.csv");
     EXPECT_NE(again.find("\"Atl\xC3\xA9tico; B\";1;7;x_text.afs;\r\n"), std::string::npos);
 }
@@ -348,18 +348,18 @@ TEST(CreateMapOverAMap, NoOffersAnotherName) {
         if (*chosen) {
             dialogs.save_answers = {full(chosen)};
         }
-        const outcome ended = create_map("game.exe", dialogs);
+        const auto ended = create_map("game.exe", dialogs);
         ASSERT_EQ(dialogs.save_requests.size(), 1u);
         EXPECT_EQ(dialogs.save_requests[0].proposed_name, "game chants map 3.csv");
         EXPECT_EQ(dialogs.save_requests[0].start_folder, ".");
         EXPECT_EQ(dialogs.save_requests[0].title, texts::other_map_chooser_title);
         EXPECT_EQ(read_file("game chants map.csv"), edited);
         if (!*chosen) {
-            EXPECT_EQ(ended.what, result::export_declined);
+            EXPECT_EQ(ended.how, export_result::ended::map_kept);
             EXPECT_TRUE(dialogs.boxes.empty());
             continue;
         }
-        EXPECT_EQ(ended.what, result::map_created);
+        EXPECT_EQ(ended.how, export_result::ended::created);
         EXPECT_EQ(read_file(chosen), expected_map(sample_table()));
         EXPECT_EQ(dialogs.boxes,
                   std::vector<std::string>{"info: " + std::string(texts::map_created) + "\n" +
@@ -388,7 +388,7 @@ TEST(CreateMapOverAMap, OfTheBackupAsksToo) {
     write_file("game chants map.csv", edited);
     recording_dialogs dialogs;
     dialogs.answer = false;
-    EXPECT_EQ(create_map("game.bak", dialogs).what, result::export_declined);
+    EXPECT_EQ(create_map("game.bak", dialogs).how, export_result::ended::map_kept);
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(read_file("game chants map.csv"), edited);
 }

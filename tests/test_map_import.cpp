@@ -353,7 +353,7 @@ struct refusal_case {
     const char* name;
     std::function<void()> prepare;
     const char* map;
-    result ends;
+    import_result::ended ends;
 };
 
 void PrintTo(const refusal_case& c, std::ostream* os) {
@@ -369,8 +369,8 @@ TEST_P(ImportRefusal, WritesNoBackupAndKeepsTheOlderOne) {
     const std::string before =
         std::filesystem::is_regular_file("game.exe") ? read_file("game.exe") : std::string();
     recording_dialogs dialogs(GetParam().map);
-    const outcome ended = import_map("game.exe", true, dialogs);
-    EXPECT_EQ(ended.what, GetParam().ends);
+    const auto ended = import_map("game.exe", true, dialogs);
+    EXPECT_EQ(ended.how, GetParam().ends);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].find(texts::backup_at), std::string::npos) << dialogs.boxes[0];
     EXPECT_TRUE(dialogs.questions.empty());
@@ -383,19 +383,20 @@ TEST_P(ImportRefusal, WritesNoBackupAndKeepsTheOlderOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ImportRefusal,
-    ::testing::Values(refusal_case{"missing_map", [] {}, "missing.csv", result::map_reading_failed},
+    ::testing::Values(refusal_case{"missing_map", [] {}, "missing.csv",
+                                   import_result::ended::map_unreadable},
                       refusal_case{"map_that_is_a_folder",
                                    [] { std::filesystem::create_directory("folder.csv"); },
-                                   "folder.csv", result::map_reading_failed},
+                                   "folder.csv", import_result::ended::map_unreadable},
                       refusal_case{"executable_that_is_a_folder",
                                    [] {
                                        std::filesystem::remove("game.exe");
                                        std::filesystem::create_directory("game.exe");
                                    },
-                                   "edit.csv", result::executable_write_failed},
+                                   "edit.csv", import_result::ended::write_failed},
                       refusal_case{"executable_shorter_than_its_table",
                                    [] { write_file("game.exe", std::string(1000, 'x')); },
-                                   "edit.csv", result::table_missing}),
+                                   "edit.csv", import_result::ended::table_missing}),
     testing::case_name);
 
 // A map that would be written otherwise than it seems to say is asked about
@@ -424,7 +425,7 @@ TEST_F(ImportQuestion, NoWritesNothingAndSaysNothingMore) {
     write_file("edit.csv", surprising);
     recording_dialogs dialogs("edit.csv");
     dialogs.answer = false;
-    EXPECT_EQ(import_map("game.exe", true, dialogs).what, result::import_declined);
+    EXPECT_EQ(import_map("game.exe", true, dialogs).how, import_result::ended::declined);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(read_file("game.bak"), "the original game");
@@ -469,7 +470,7 @@ class ImportWhileAsked : public ImportFixture, public ::testing::Test {
   protected:
     // A map with a surprise (an unknown label), so that it is asked about.
     ImportWhileAsked() { write_file("edit.csv", header + "1,111,x_text.afs\r\n2,222,X\r\n"); }
-    outcome import_while(const std::function<void()>& meanwhile) {
+    import_result import_while(const std::function<void()>& meanwhile) {
         return import_map_file("game.exe", false, "edit.csv", [&](const checked_import&) {
             meanwhile();
             return true;
@@ -478,16 +479,16 @@ class ImportWhileAsked : public ImportFixture, public ::testing::Test {
 };
 
 TEST_F(ImportWhileAsked, MapSavedAgainIsNotReadAgain) {
-    const outcome ended = import_while(
+    const auto ended = import_while(
         [] { write_file("edit.csv", header + "1,9,0_text.afs\r\n3,9,0_text.afs\r\n"); });
-    EXPECT_EQ(ended.what, result::map_imported);
-    EXPECT_EQ(ended.entries_changed, 2u);
+    EXPECT_EQ(ended.how, import_result::ended::imported);
+    EXPECT_EQ(ended.changes.size(), 2u);
     expect_table({{1, {111, 3}}, {2, {222, 0}}});
 }
 
 TEST_F(ImportWhileAsked, ExecutableRemovedIsAWriteFailureAndNotMadeAgain) {
-    const outcome ended = import_while([] { std::filesystem::rename("game.exe", "moved.exe"); });
-    EXPECT_EQ(ended.what, result::executable_write_failed);
+    const auto ended = import_while([] { std::filesystem::rename("game.exe", "moved.exe"); });
+    EXPECT_EQ(ended.how, import_result::ended::write_failed);
     ASSERT_TRUE(ended.failure);
     EXPECT_EQ(ended.failure->step(), system::file_step::open);
     EXPECT_EQ(ended.failure->cause(), system::failure_cause::not_found);
@@ -496,19 +497,19 @@ TEST_F(ImportWhileAsked, ExecutableRemovedIsAWriteFailureAndNotMadeAgain) {
 }
 
 TEST_F(ImportWhileAsked, ExecutableReplacedIsWrittenAtItsOwnOffset) {
-    const outcome ended = import_while([] {
+    const auto ended = import_while([] {
         std::filesystem::rename("game.exe", "old.exe");
         make_executable("game.exe", short_build_size);
     });
-    EXPECT_EQ(ended.what, result::map_imported);
+    EXPECT_EQ(ended.how, import_result::ended::imported);
     EXPECT_EQ(entry_of("game.exe", 1), (chant_entry{111, 3}));
     EXPECT_EQ(entry_of("old.exe", 1), sample_entry(1));
     EXPECT_EQ(std::filesystem::file_size("game.exe"), short_build_size);
 }
 
 TEST_F(ImportWhileAsked, ExecutableCutShortIsNeverLengthened) {
-    const outcome ended = import_while([] { std::filesystem::resize_file("game.exe", 5000); });
-    EXPECT_EQ(ended.what, result::table_missing);
+    const auto ended = import_while([] { std::filesystem::resize_file("game.exe", 5000); });
+    EXPECT_EQ(ended.how, import_result::ended::table_missing);
     EXPECT_EQ(std::filesystem::file_size("game.exe"), 5000u);
 }
 
@@ -539,7 +540,7 @@ TEST_F(ImportQuestion, ExecutableThatIsNotTheGameIsAskedAbout) {
     write_file("edit.csv", header + "5,77,x_text.afs\r\n");
     recording_dialogs dialogs("edit.csv");
     dialogs.answer = false;
-    EXPECT_EQ(import_map("game.exe", true, dialogs).what, result::import_declined);
+    EXPECT_EQ(import_map("game.exe", true, dialogs).how, import_result::ended::declined);
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>{
                   std::string(texts::findings::intro) + '\n' +
@@ -581,8 +582,8 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
 struct preview_case {
     const char* name;
     std::string map;
-    result preview_ends;
-    result import_ends;
+    check_result::ended preview_ends;
+    import_result::ended import_ends;
 };
 
 void PrintTo(const preview_case& c, std::ostream* os) {
@@ -600,16 +601,16 @@ TEST_P(ImportPreview, PredictsWhatTheImportWrites) {
     write_file("edit.csv", GetParam().map);
     const checked_import preview = preview_import("game.exe", "edit.csv");
     const chant_table before = table_of("game.exe");
-    const outcome imported = import_map_file("game.exe", false, "edit.csv", import_anyway);
+    const auto imported = import_map_file("game.exe", false, "edit.csv", import_anyway);
 
-    EXPECT_EQ(preview.ended.what, GetParam().preview_ends);
-    EXPECT_EQ(imported.what, GetParam().import_ends);
-    ASSERT_EQ(preview.ended.stop.has_value(), imported.stop.has_value());
+    EXPECT_EQ(preview.result.how, GetParam().preview_ends);
+    EXPECT_EQ(imported.how, GetParam().import_ends);
+    ASSERT_EQ(preview.result.stop.has_value(), imported.stop.has_value());
     if (imported.stop) {
-        EXPECT_EQ(preview.ended.stop->row.line(), imported.stop->row.line());
-        EXPECT_EQ(preview.ended.stop->row.what_is_wrong(), imported.stop->row.what_is_wrong());
-        EXPECT_EQ(preview.ended.stop->rows_applied, imported.stop->rows_applied);
-        EXPECT_EQ(preview.ended.stop->rows_left, imported.stop->rows_left);
+        EXPECT_EQ(preview.result.stop->row.line(), imported.stop->row.line());
+        EXPECT_EQ(preview.result.stop->row.what_is_wrong(), imported.stop->row.what_is_wrong());
+        EXPECT_EQ(preview.result.stop->rows_applied, imported.stop->rows_applied);
+        EXPECT_EQ(preview.result.stop->rows_left, imported.stop->rows_left);
     }
     chant_table predicted = before;
     for (const entry_change& change : preview.plan.changes()) {
@@ -623,26 +624,26 @@ INSTANTIATE_TEST_SUITE_P(
     Maps, ImportPreview,
     ::testing::Values(
         preview_case{"unchanged_rows_are_not_changes", header + "1,1001,0_text.afs\r\n",
-                     result::preview_complete, result::map_imported},
+                     check_result::ended::complete, import_result::ended::imported},
         preview_case{"changes_and_repeats",
                      header + "1,5,x_text.afs\r\n2,6,\r\n1,1001,0_text.afs\r\n",
-                     result::preview_complete, result::map_imported},
+                     check_result::ended::complete, import_result::ended::imported},
         preview_case{"stops_at_a_blank_line", header + "1,5,x_text.afs\r\n\r\n2,6,\r\n",
-                     result::import_stopped, result::import_stopped},
+                     check_result::ended::stopped, import_result::ended::stopped},
         preview_case{"stops_at_a_bad_team", header + "1,5,\r\n300,6,\r\n2,6,\r\n",
-                     result::import_stopped, result::import_stopped},
+                     check_result::ended::stopped, import_result::ended::stopped},
         preview_case{"stops_at_a_bad_bin", header + "1,5,\r\n2,65536,\r\n3,6,\r\n",
-                     result::import_stopped, result::import_stopped},
-        preview_case{"empty_map", "", result::import_stopped, result::import_stopped},
+                     check_result::ended::stopped, import_result::ended::stopped},
+        preview_case{"empty_map", "", check_result::ended::stopped, import_result::ended::stopped},
         preview_case{"blank_lines_at_the_end", header + "1,5,x_text.afs\r\n\r\n \t\r\n\x1a",
-                     result::preview_complete, result::map_imported}),
+                     check_result::ended::complete, import_result::ended::imported}),
     testing::case_name);
 
 struct unreadable_case {
     const char* name;
     const char* exe;
     const char* map;
-    result ends;
+    check_result::ended ends;
 };
 
 class ImportPreviewStops : public ::testing::TestWithParam<unreadable_case> {};
@@ -654,20 +655,21 @@ TEST_P(ImportPreviewStops, OnFilesThatCannotBeRead) {
     write_file("edit.csv", header + "1,5,\r\n");
     std::filesystem::create_directory("folder.csv");
     const checked_import preview = preview_import(GetParam().exe, GetParam().map);
-    EXPECT_EQ(preview.ended.what, GetParam().ends);
-    EXPECT_EQ(preview.ended.executable, GetParam().exe);
-    if (GetParam().ends != result::table_missing) {
+    EXPECT_EQ(preview.result.how, GetParam().ends);
+    EXPECT_EQ(preview.result.executable, GetParam().exe);
+    if (GetParam().ends != check_result::ended::table_missing) {
         EXPECT_TRUE(preview.plan.changes().empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportPreviewStops,
-    ::testing::Values(
-        unreadable_case{"missing_executable", "gone.exe", "edit.csv",
-                        result::executable_unreadable},
-        unreadable_case{"unreadable_map", "game.exe", "folder.csv", result::map_reading_failed},
-        unreadable_case{"short_executable", "tiny.exe", "edit.csv", result::table_missing}),
+    ::testing::Values(unreadable_case{"missing_executable", "gone.exe", "edit.csv",
+                                      check_result::ended::executable_unreadable},
+                      unreadable_case{"unreadable_map", "game.exe", "folder.csv",
+                                      check_result::ended::map_unreadable},
+                      unreadable_case{"short_executable", "tiny.exe", "edit.csv",
+                                      check_result::ended::table_missing}),
     testing::case_name);
 
 }  // namespace

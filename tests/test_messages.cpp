@@ -12,86 +12,110 @@ using system::failure_cause;
 using system::file_step;
 using problem = malformed_data::problem;
 
-outcome ended_as(result what, operation done = operation::import_map,
-                 std::filesystem::path exe = "juego.exe") {
-    return {done, what, std::move(exe)};
+using export_ended = export_result::ended;
+using check_ended = check_result::ended;
+using import_ended = import_result::ended;
+using restore_ended = restore_result::ended;
+
+file_failure failure_of(file_step step, const char* file, failure_cause cause,
+                        file_role role = file_role::executable) {
+    return file_failure(system::io_failure(step, file, cause, "the system's own words"), role);
 }
 
-outcome failed(result what, file_step step, const char* file, failure_cause cause,
-               operation done = operation::import_map, file_role role = file_role::executable) {
-    outcome ended = ended_as(what, done);
-    ended.failure =
-        file_failure(system::io_failure(step, file, cause, "the system's own words"), role);
+export_result export_failed(file_step step, const char* file, failure_cause cause,
+                            file_role role = file_role::executable) {
+    export_result ended{export_ended::failed, "juego.exe"};
+    ended.failure = failure_of(step, file, cause, role);
     return ended;
 }
 
-outcome created(const char* map) {
-    outcome ended = ended_as(result::map_created, operation::export_map);
-    ended.written = map;
+import_result import_failed(import_ended how, file_step step, const char* file, failure_cause cause,
+                            file_role role = file_role::executable) {
+    import_result ended{how, "juego.exe"};
+    ended.failure = failure_of(step, file, cause, role);
     return ended;
 }
 
-outcome imported(std::size_t changed, const char* backup = "", const char* original = "") {
-    outcome ended = ended_as(result::map_imported);
-    ended.entries_changed = changed;
+export_result created(const char* map) {
+    return {export_ended::created, "juego.exe", map};
+}
+
+// `count` entries changed, each Team ID t from 1000 + t in x_text.afs to t
+// in 0_sound.afs.
+std::vector<entry_change> changes_of(int count) {
+    std::vector<entry_change> changes;
+    for (int t = 0; t < count; ++t) {
+        changes.push_back({*team_id::from(t),
+                           {static_cast<std::uint16_t>(1000 + t), 3},
+                           {static_cast<std::uint16_t>(t), 0}});
+    }
+    return changes;
+}
+
+import_result imported(int changed, const char* backup = "", const char* original = "") {
+    import_result ended{import_ended::imported, "juego.exe"};
+    ended.changes = changes_of(changed);
     ended.backup = backup;
     ended.original = original;
     return ended;
 }
 
-outcome stopped(malformed_data row, std::size_t applied, std::size_t left, char separator = ',') {
-    outcome ended = ended_as(result::import_stopped);
+import_result stopped(malformed_data row, std::size_t applied, std::size_t left,
+                      char separator = ',') {
+    import_result ended{import_ended::stopped, "juego.exe"};
     ended.stop = import_stop{std::move(row), separator, applied, left};
     return ended;
 }
 
-outcome with_backup(outcome ended) {
+import_result with_backup(import_result ended) {
     ended.backup = "C:\\Juegos\\Tarvolo.bak";
     return ended;
 }
 
-outcome created_unlike_the_game(std::optional<std::uint64_t> likely) {
-    outcome ended = created("/home/ana/other chants map.csv");
+export_result created_unlike_the_game(std::optional<std::uint64_t> likely) {
+    export_result ended = created("/home/ana/other chants map.csv");
     ended.executable = "/home/ana/other.exe";
     ended.unlikely = unlikely_table{219, 7205160, likely};
     return ended;
 }
 
-outcome restored(result what, const char* exe, const char* backup) {
-    outcome ended = ended_as(what, operation::restore, exe);
-    ended.written = exe;
-    ended.backup = backup;
-    if (what == result::restore_declined) {
+restore_result restored(restore_ended how, const char* game, const char* copy) {
+    restore_result ended{how, game, copy};
+    if (how == restore_ended::refused) {
         ended.sizes = size_mismatch{100, 22793412};
     }
     return ended;
 }
 
-outcome imported_nothing_ticked() {
-    outcome ended = imported(0);
+import_result imported_nothing_ticked() {
+    import_result ended = imported(0);
     ended.backup_skipped = true;
     return ended;
 }
 
-outcome restored_unrecorded() {
-    outcome ended =
-        restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
+restore_result restored_unrecorded() {
+    restore_result ended =
+        restored(restore_ended::restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
     ended.unrecorded_copy = true;
     ended.original = "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak";
     return ended;
 }
 
-outcome restored_of_another_game() {
-    outcome ended =
-        restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
-    ended.what = result::restore_declined;
+restore_result restored_of_another_game() {
+    restore_result ended{restore_ended::refused, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"};
     ended.other_game = "/mods/Tarvolo.exe";
+    return ended;
+}
+
+restore_result restore_failed(file_step step, const char* file, failure_cause cause) {
+    restore_result ended{restore_ended::failed, file};
+    ended.failure = failure_of(step, file, cause);
     return ended;
 }
 
 struct message_case {
     const char* name;
-    outcome ended;
+    message told;
     kind shown_as;
     std::string text;
 };
@@ -104,9 +128,8 @@ class Messages : public ::testing::TestWithParam<message_case> {};
 
 // Every text the user can be told, letter for letter.
 TEST_P(Messages, TellEachOutcomeInItsOwnWords) {
-    const message told = message_for(GetParam().ended);
-    EXPECT_EQ(told.shown_as, GetParam().shown_as);
-    EXPECT_EQ(told.text, GetParam().text);
+    EXPECT_EQ(GetParam().told.shown_as, GetParam().shown_as);
+    EXPECT_EQ(GetParam().told.text, GetParam().text);
 }
 
 // Administrators and file properties are Windows' own: elsewhere the
@@ -130,236 +153,254 @@ const std::string read_only_cause = "el sistema de archivos es de solo lectura";
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Messages,
     ::testing::Values(
-        message_case{"created", created("/home/ana/Tarvolo chants map.csv"), kind::information,
-                     "Mapa generado\n/home/ana/Tarvolo chants map.csv"},
-        message_case{"imported_none", imported(0), kind::information,
+        message_case{"created", message_for(created("/home/ana/Tarvolo chants map.csv")),
+                     kind::information, "Mapa generado\n/home/ana/Tarvolo chants map.csv"},
+        message_case{"imported_none", message_for(imported(0)), kind::information,
                      "Mapa importado\nNo cambi\u00f3 ninguna entrada"},
-        message_case{"imported_one", imported(1), kind::information,
-                     "Mapa importado\nCambi\u00f3 1 entrada"},
-        message_case{"imported_with_backup", imported(221, "C:\\Juegos\\Tarvolo.bak"),
-                     kind::information,
-                     "Mapa importado\nCambiaron 221 entradas\nCopia de seguridad: "
-                     "C:\\Juegos\\Tarvolo.bak\nPara volver a una copia: \u00abRestaurar el "
-                     "juego\u2026\u00bb."},
-        message_case{"imported_with_the_first_backup",
-                     imported(3, "C:\\Juegos\\Tarvolo.bak", "C:\\Juegos\\Tarvolo original.bak"),
-                     kind::information,
-                     "Mapa importado\nCambiaron 3 entradas\nCopia de seguridad: "
-                     "C:\\Juegos\\Tarvolo.bak\nCopia del original, que no se reemplaza nunca: "
-                     "C:\\Juegos\\Tarvolo original.bak\nPara volver a una copia: "
-                     "\u00abRestaurar el juego\u2026\u00bb."},
-        message_case{"imported_nothing_with_the_box_ticked", imported_nothing_ticked(),
+        message_case{"imported_one", message_for(imported(1)), kind::information,
+                     "Mapa importado\nCambi\u00f3 1 entrada\nTeam ID 0: 1000 x_text.afs -> 0 "
+                     "0_sound.afs"},
+        message_case{
+            "imported_with_backup", message_for(imported(2, "C:\\Juegos\\Tarvolo.bak")),
+            kind::information,
+            "Mapa importado\nCambiaron 2 entradas\nTeam ID 0: 1000 x_text.afs -> 0 "
+            "0_sound.afs\nTeam ID 1: 1001 x_text.afs -> 1 0_sound.afs\nCopia de seguridad: "
+            "C:\\Juegos\\Tarvolo.bak\nPara volver a una copia: \u00abRestaurar el "
+            "juego\u2026\u00bb."},
+        message_case{
+            "imported_with_the_first_backup",
+            message_for(imported(3, "C:\\Juegos\\Tarvolo.bak", "C:\\Juegos\\Tarvolo original.bak")),
+            kind::information,
+            "Mapa importado\nCambiaron 3 entradas\nTeam ID 0: 1000 x_text.afs -> 0 "
+            "0_sound.afs\nTeam ID 1: 1001 x_text.afs -> 1 0_sound.afs\nTeam ID 2: 1002 "
+            "x_text.afs -> 2 0_sound.afs\nCopia de seguridad: "
+            "C:\\Juegos\\Tarvolo.bak\nCopia del original, que no se reemplaza nunca: "
+            "C:\\Juegos\\Tarvolo original.bak\nPara volver a una copia: "
+            "\u00abRestaurar el juego\u2026\u00bb."},
+        message_case{"imported_nothing_with_the_box_ticked", message_for(imported_nothing_ticked()),
                      kind::information,
                      "Mapa importado\nNo cambi\u00f3 ninguna entrada\nNo se hizo ninguna "
                      "copia: las copias siguen como estaban."},
-        message_case{"created_unlike_the_game", created_unlike_the_game(std::nullopt),
+        message_case{"created_unlike_the_game", message_for(created_unlike_the_game(std::nullopt)),
                      kind::information,
                      "Mapa generado\n/home/ana/other chants map.csv\nother.exe no parece el "
                      "ejecutable del juego: 219 de las 221 entradas de su tabla (en 7205160) "
                      "tienen un \u00edndice de archivo sin etiqueta."},
-        message_case{"created_of_another_build", created_unlike_the_game(7196376),
+        message_case{"created_of_another_build", message_for(created_unlike_the_game(7196376)),
                      kind::information,
                      "Mapa generado\n/home/ana/other chants map.csv\nother.exe no parece el "
                      "ejecutable del juego: 219 de las 221 entradas de su tabla (en 7205160) "
                      "tienen un \u00edndice de archivo sin etiqueta. En 7196376 s\u00ed hay una "
                      "tabla que lo parece: puede ser otra versi\u00f3n del juego."},
         message_case{"restored",
-                     restored(result::executable_restored, "/juegos/Tarvolo.exe",
-                              "/home/ana/Tarvolo original.bak"),
+                     message_for(restored(restore_ended::restored, "/juegos/Tarvolo.exe",
+                                          "/home/ana/Tarvolo original.bak")),
                      kind::information,
                      "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
                      "/home/ana/Tarvolo original.bak"},
-        message_case{
-            "restore_of_another_size",
-            restored(result::restore_declined, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
-            kind::error,
-            "\u00ab/home/ana/Tarvolo.bak\u00bb tiene 100 bytes y "
-            "\u00ab/juegos/Tarvolo.exe\u00bb tiene 22793412: no parece una copia de ese "
-            "ejecutable."},
-        message_case{"restored_from_a_copy_of_no_game", restored_unrecorded(), kind::information,
+        message_case{"restore_of_another_size",
+                     message_for(restored(restore_ended::refused, "/juegos/Tarvolo.exe",
+                                          "/home/ana/Tarvolo.bak")),
+                     kind::error,
+                     "\u00ab/home/ana/Tarvolo.bak\u00bb tiene 100 bytes y "
+                     "\u00ab/juegos/Tarvolo.exe\u00bb tiene 22793412: no parece una copia de ese "
+                     "ejecutable."},
+        message_case{"restored_from_a_copy_of_no_game", message_for(restored_unrecorded()),
+                     kind::information,
                      "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
                      "/home/ana/Tarvolo.bak\nLa copia no dice de qu\u00e9 juego es (la hizo una "
                      "versi\u00f3n anterior de la herramienta): solo se ha comparado su "
                      "tama\u00f1o.\nAntes se guard\u00f3 el juego sin cambios en: "
                      "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"},
-        message_case{"restore_of_another_games_copy", restored_of_another_game(), kind::error,
+        message_case{"restore_of_another_games_copy", message_for(restored_of_another_game()),
+                     kind::error,
                      "\u00ab/home/ana/Tarvolo.bak\u00bb es una copia de "
                      "\u00ab/mods/Tarvolo.exe\u00bb, no de \u00ab/juegos/Tarvolo.exe\u00bb."},
         message_case{"restore_while_another_writes",
-                     failed(result::restore_failed, file_step::open, "/juegos/Tarvolo.exe",
-                            failure_cause::locked, operation::restore),
+                     message_for(restore_failed(file_step::open, "/juegos/Tarvolo.exe",
+                                                failure_cause::locked)),
                      kind::error,
                      "Error al restaurar el ejecutable\nno se pudo abrir \"/juegos/Tarvolo.exe\": "
                      "otra importaci\u00f3n o restauraci\u00f3n lo est\u00e1 escribiendo (espere "
                      "a que termine e int\u00e9ntelo de nuevo)"},
         message_case{"restore_of_no_copies",
-                     ended_as(result::no_copies, operation::restore, "/juegos/Tarvolo.exe"),
+                     message_for(restore_result{restore_ended::no_copies, "/juegos/Tarvolo.exe"}),
                      kind::information,
                      "No hay ninguna copia de \"/juegos/Tarvolo.exe\": la herramienta guarda una "
                      "antes de escribir en el juego por primera vez."},
-        message_case{
-            "restore_of_the_executable_itself",
-            restored(result::is_the_executable, "/juegos/Tarvolo.exe", "/juegos/Tarvolo.exe"),
-            kind::error,
-            "Error al restaurar el ejecutable\nno se pudo leer \"/juegos/Tarvolo.exe\": "
-            "es el propio ejecutable"},
-        message_case{"nothing_selected", ended_as(result::no_executable_selected),
-                     kind::information, "Seleccione primero el ejecutable de Tarvolo"},
-        message_case{"cancelled", ended_as(result::cancelled), kind::none, ""},
-        message_case{"export_failed",
-                     failed(result::map_creation_failed, file_step::open, "juego.exe",
-                            failure_cause::in_use, operation::export_map),
+        message_case{"restore_of_the_executable_itself",
+                     message_for(restored(restore_ended::copy_is_the_game, "/juegos/Tarvolo.exe",
+                                          "/juegos/Tarvolo.exe")),
                      kind::error,
-                     "Error al generar mapa\nno se pudo abrir \"juego.exe\": el archivo "
-                     "est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
-                     "nuevo)"},
+                     "Error al restaurar el ejecutable\nno se pudo leer \"/juegos/Tarvolo.exe\": "
+                     "es el propio ejecutable"},
+        message_case{"nothing_selected", message_for(import_result{import_ended::nothing_selected}),
+                     kind::information, "Seleccione primero el ejecutable de Tarvolo"},
+        message_case{"cancelled", message_for(import_result{import_ended::cancelled}), kind::none,
+                     ""},
         message_case{
-            "map_unreadable",
-            failed(result::map_reading_failed, file_step::read, "mapa.csv", failure_cause::other),
+            "export_failed",
+            message_for(export_failed(file_step::open, "juego.exe", failure_cause::in_use)),
             kind::error,
-            "Error al leer mapa\nno se pudo leer \"mapa.csv\": the system's own words"},
+            "Error al generar mapa\nno se pudo abrir \"juego.exe\": el archivo "
+            "est\u00e1 en uso por otro programa (cierre el juego e int\u00e9ntelo de "
+            "nuevo)"},
+        message_case{"map_unreadable",
+                     message_for(import_failed(import_ended::map_unreadable, file_step::read,
+                                               "mapa.csv", failure_cause::other)),
+                     kind::error,
+                     "Error al leer mapa\nno se pudo leer \"mapa.csv\": the system's own words"},
         // The line after the first says what fixes the cause.
         message_case{"write_failed_read_only",
-                     failed(result::executable_write_failed, file_step::open, "juego.exe",
-                            failure_cause::read_only),
+                     message_for(import_failed(import_ended::write_failed, file_step::open,
+                                               "juego.exe", failure_cause::read_only)),
                      kind::error, read_only_write_error},
         // The remedy is the cause's own, told once.
         message_case{"write_failed_game_running",
-                     failed(result::executable_write_failed, file_step::open, "juego.exe",
-                            failure_cause::in_use),
+                     message_for(import_failed(import_ended::write_failed, file_step::open,
+                                               "juego.exe", failure_cause::in_use)),
                      kind::error,
                      "Error al escribir en Tarvolo.exe\nno se pudo abrir \"juego.exe\": el "
                      "archivo est\u00e1 en uso por otro programa (cierre el juego e "
                      "int\u00e9ntelo de nuevo)"},
         message_case{"write_failed_missing",
-                     failed(result::executable_write_failed, file_step::open, "juego.exe",
-                            failure_cause::not_found),
+                     message_for(import_failed(import_ended::write_failed, file_step::open,
+                                               "juego.exe", failure_cause::not_found)),
                      kind::error,
                      "Error al escribir en Tarvolo.exe\nelija de nuevo el ejecutable con "
                      "\u00abSelecciona el ejecutable Tarvolo.exe\u00bb\nno se pudo abrir "
                      "\"juego.exe\": el archivo o la carpeta no existe"},
         // A spreadsheet holds the map it shows.
-        message_case{"map_held_open",
-                     failed(result::map_creation_failed, file_step::replace,
-                            "C:\\Juegos\\Tarvolo chants map.CSV", failure_cause::in_use,
-                            operation::export_map, file_role::map),
-                     kind::error,
-                     "Error al generar mapa\nno se pudo sustituir \"C:\\Juegos\\Tarvolo chants "
-                     "map.CSV\": el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la "
-                     "hoja de c\u00e1lculo e int\u00e9ntelo de nuevo)"},
+        message_case{
+            "map_held_open",
+            message_for(export_failed(file_step::replace, "C:\\Juegos\\Tarvolo chants map.CSV",
+                                      failure_cause::in_use, file_role::map)),
+            kind::error,
+            "Error al generar mapa\nno se pudo sustituir \"C:\\Juegos\\Tarvolo chants "
+            "map.CSV\": el mapa est\u00e1 abierto en otro programa (ci\u00e9rrelo en la "
+            "hoja de c\u00e1lculo e int\u00e9ntelo de nuevo)"},
         message_case{
             "backup_held_open",
-            failed(result::backup_failed, file_step::replace, "Tarvolo.bak", failure_cause::in_use,
-                   operation::import_map, file_role::backup),
+            message_for(import_failed(import_ended::copy_failed, file_step::replace, "Tarvolo.bak",
+                                      failure_cause::in_use, file_role::backup)),
             kind::error,
             "Error al hacer la copia de seguridad\nno se pudo sustituir \"Tarvolo.bak\": el "
             "archivo "
             "est\u00e1 abierto en otro programa (ci\u00e9rrelo e int\u00e9ntelo de "
             "nuevo)"},
         message_case{"write_failed_denied",
-                     failed(result::executable_write_failed, file_step::write, "Tarvolo.exe",
-                            failure_cause::access_denied),
+                     message_for(import_failed(import_ended::write_failed, file_step::write,
+                                               "Tarvolo.exe", failure_cause::access_denied)),
                      kind::error,
                      write_error + "no se pudo escribir \"Tarvolo.exe\": acceso denegado"},
         message_case{"backup_disk_full",
-                     failed(result::backup_failed, file_step::flush, "Tarvolo.bak",
-                            failure_cause::disk_full),
+                     message_for(import_failed(import_ended::copy_failed, file_step::flush,
+                                               "Tarvolo.bak", failure_cause::disk_full)),
                      kind::error,
                      "Error al hacer la copia de seguridad\nno se pudo guardar en el disco "
                      "\"Tarvolo.bak\": el disco est\u00e1 lleno"},
         message_case{"backup_gone",
-                     failed(result::backup_failed, file_step::replace, "Tarvolo.bak",
-                            failure_cause::not_found),
+                     message_for(import_failed(import_ended::copy_failed, file_step::replace,
+                                               "Tarvolo.bak", failure_cause::not_found)),
                      kind::error,
                      "Error al hacer la copia de seguridad\nno se pudo sustituir \"Tarvolo.bak\": "
                      "el archivo o la "
                      "carpeta no existe"},
         message_case{"remove_failed",
-                     failed(result::map_creation_failed, file_step::remove, "mapa.csv.tmp",
-                            failure_cause::access_denied, operation::export_map),
+                     message_for(export_failed(file_step::remove, "mapa.csv.tmp",
+                                               failure_cause::access_denied)),
                      kind::error,
                      "Error al generar mapa\nno se pudo borrar \"mapa.csv.tmp\": acceso denegado"},
-        message_case{"examine_failed",
-                     failed(result::map_creation_failed, file_step::examine, "juego.exe",
-                            failure_cause::other, operation::export_map),
-                     kind::error,
-                     "Error al generar mapa\nno se pudo examinar \"juego.exe\": the system's own "
-                     "words"},
+        message_case{
+            "examine_failed",
+            message_for(export_failed(file_step::examine, "juego.exe", failure_cause::other)),
+            kind::error,
+            "Error al generar mapa\nno se pudo examinar \"juego.exe\": the system's own "
+            "words"},
         message_case{"make_folder_failed",
-                     failed(result::map_creation_failed, file_step::make_folder, "Documentos",
-                            failure_cause::read_only, operation::export_map),
+                     message_for(export_failed(file_step::make_folder, "Documentos",
+                                               failure_cause::read_only)),
                      kind::error,
                      "Error al generar mapa\nno se pudo crear la carpeta \"Documentos\": " +
                          read_only_cause},
         message_case{"close_of_a_folder",
-                     failed(result::map_reading_failed, file_step::close, "mapas",
-                            failure_cause::not_regular_file),
+                     message_for(import_failed(import_ended::map_unreadable, file_step::close,
+                                               "mapas", failure_cause::not_regular_file)),
                      kind::error,
                      "Error al leer mapa\nno se pudo cerrar \"mapas\": no es un archivo normal"},
-        message_case{"import_into_short_file", ended_as(result::table_missing), kind::error,
+        message_case{"import_into_short_file",
+                     message_for(import_result{import_ended::table_missing, "juego.exe"}),
+                     kind::error,
                      "Error al escribir en Tarvolo.exe\n"
                      "\u00abjuego.exe\u00bb es demasiado corto para contener la tabla de "
                      "canticos"},
         // The preview only reads: its failures never speak of writing.
         message_case{"preview_unreadable",
-                     failed(result::executable_unreadable, file_step::open, "juego.exe",
-                            failure_cause::not_found, operation::preview),
+                     message_for(check_result{
+                         check_ended::executable_unreadable, "juego.exe",
+                         failure_of(file_step::open, "juego.exe", failure_cause::not_found)}),
                      kind::error,
                      "Error al leer juego.exe\nno se pudo abrir \"juego.exe\": el archivo o la "
                      "carpeta no existe"},
         message_case{"preview_of_short_file",
-                     ended_as(result::table_missing, operation::preview, "dir/juego.exe"),
+                     message_for(check_result{check_ended::table_missing, "dir/juego.exe"}),
                      kind::error,
                      "Error al leer juego.exe\n"
                      "\u00abjuego.exe\u00bb es demasiado corto para contener la tabla de "
                      "canticos"},
         message_case{
             "stopped_out_of_range",
-            stopped(malformed_data(50, problem::out_of_range, 65535, "BIN ID", "70000"), 48, 172),
+            message_for(stopped(malformed_data(50, problem::out_of_range, 65535, "BIN ID", "70000"),
+                                48, 172)),
             kind::error,
             "Importaci\u00f3n detenida en la l\u00ednea 50 del mapa: BIN ID \"70000\" "
             "est\u00e1 fuera de 0-65535\nSe aplicaron las 48 filas anteriores; esta "
             "fila y las 172 siguientes no se aplicaron."},
-        message_case{"stopped_not_a_number",
-                     stopped(malformed_data(2, problem::not_a_number, 0, "Team ID", "x"), 0, 1),
-                     kind::error,
-                     "Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: Team ID \"x\" no es "
-                     "un n\u00famero entero\nNo se aplic\u00f3 ninguna fila; esta fila y la "
-                     "siguiente no se aplicaron."},
+        message_case{
+            "stopped_not_a_number",
+            message_for(stopped(malformed_data(2, problem::not_a_number, 0, "Team ID", "x"), 0, 1)),
+            kind::error,
+            "Importaci\u00f3n detenida en la l\u00ednea 2 del mapa: Team ID \"x\" no es "
+            "un n\u00famero entero\nNo se aplic\u00f3 ninguna fila; esta fila y la "
+            "siguiente no se aplicaron."},
         message_case{"stopped_few_fields",
-                     stopped(malformed_data(3, problem::too_few_fields, 1), 1, 0, ';'), kind::error,
+                     message_for(stopped(malformed_data(3, problem::too_few_fields, 1), 1, 0, ';')),
+                     kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: la fila tiene 1 "
                      "campo (separados por \u00ab;\u00bb) y necesita Team ID, BIN ID y AFS "
                      "FILE\nSe aplic\u00f3 la fila anterior; esta fila no se aplic\u00f3."},
-        message_case{"stopped_blank_line", stopped(malformed_data(4, problem::blank_line), 2, 3),
+        message_case{"stopped_blank_line",
+                     message_for(stopped(malformed_data(4, problem::blank_line), 2, 3)),
                      kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 4 del mapa: hay una l\u00ednea "
                      "en blanco antes de otras filas\nSe aplicaron las 2 filas anteriores; esta "
                      "fila y las 3 siguientes no se aplicaron."},
         message_case{"stopped_long_row",
-                     stopped(malformed_data(9, problem::row_too_long, 4096), 7, 0), kind::error,
+                     message_for(stopped(malformed_data(9, problem::row_too_long, 4096), 7, 0)),
+                     kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 9 del mapa: la fila tiene "
                      "m\u00e1s de 4096 bytes\nSe aplicaron las 7 filas anteriores; esta fila no "
                      "se aplic\u00f3."},
+        message_case{"stopped_after_a_backup",
+                     message_for(with_backup(stopped(
+                         malformed_data(3, problem::out_of_range, 220, "Team ID", "221"), 1, 0))),
+                     kind::error,
+                     "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID \"221\" "
+                     "est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta fila no se "
+                     "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara volver a una "
+                     "copia: \u00abRestaurar el juego\u2026\u00bb."},
         message_case{
-            "stopped_after_a_backup",
-            with_backup(stopped(malformed_data(3, problem::out_of_range, 220, "Team ID", "221"), 1,
-                                0)),
+            "write_failed_after_a_backup",
+            message_for(with_backup(import_failed(import_ended::write_failed, file_step::write,
+                                                  "Tarvolo.exe", failure_cause::disk_full))),
             kind::error,
-            "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID \"221\" "
-            "est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta fila no se "
-            "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara volver a una "
-            "copia: \u00abRestaurar el juego\u2026\u00bb."},
-        message_case{"write_failed_after_a_backup",
-                     with_backup(failed(result::executable_write_failed, file_step::write,
-                                        "Tarvolo.exe", failure_cause::disk_full)),
-                     kind::error,
-                     write_error + "no se pudo escribir \"Tarvolo.exe\": el disco est\u00e1 "
-                                   "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara "
-                                   "volver a una copia: \u00abRestaurar el juego\u2026\u00bb."},
-        message_case{"import_declined", ended_as(result::import_declined), kind::none, ""},
-        message_case{"stopped_empty", stopped(malformed_data(1, problem::empty_map), 0, 0),
-                     kind::error,
+            write_error + "no se pudo escribir \"Tarvolo.exe\": el disco est\u00e1 "
+                          "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara "
+                          "volver a una copia: \u00abRestaurar el juego\u2026\u00bb."},
+        message_case{"import_declined", message_for(import_result{import_ended::declined}),
+                     kind::none, ""},
+        message_case{"stopped_empty",
+                     message_for(stopped(malformed_data(1, problem::empty_map), 0, 0)), kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 1 del mapa: el mapa est\u00e1 "
                      "vac\u00edo, no tiene fila de cabecera\nNo se aplic\u00f3 ninguna fila; "
                      "esta fila no se aplic\u00f3."}),
@@ -375,7 +416,7 @@ TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
     report(imported(1, "/home/ana/Tarvolo.bak",
                     "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"),
            dialogs);
-    report(restored(result::executable_restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
+    report(restored(restore_ended::restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
            dialogs);
     report(imported(0), dialogs);
     EXPECT_EQ(dialogs.files_told,
@@ -388,10 +429,11 @@ TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
 
 TEST(Report, ShowsEachKindThroughItsOwnChannel) {
     testing::recording_dialogs dialogs;
-    report(ended_as(result::no_executable_selected), dialogs);
-    report(failed(result::map_reading_failed, file_step::open, "m.csv", failure_cause::not_found),
+    report(import_result{import_ended::nothing_selected}, dialogs);
+    report(import_failed(import_ended::map_unreadable, file_step::open, "m.csv",
+                         failure_cause::not_found),
            dialogs);
-    report(ended_as(result::cancelled), dialogs);
+    report(import_result{import_ended::cancelled}, dialogs);
     EXPECT_EQ(dialogs.boxes,
               (std::vector<std::string>{
                   "info: Seleccione primero el ejecutable de Tarvolo",
@@ -420,10 +462,8 @@ TEST(ChangeLine, ShowsBothEntriesWithTheirArchives) {
 // importing anyway would do.
 checked_import checked(std::vector<std::size_t> label_lines, bool header_unnamed,
                        std::optional<import_stop> stop = std::nullopt) {
-    checked_import preview{
-        ended_as(stop ? result::import_stopped : result::preview_complete, operation::import_map),
-        {}};
-    preview.ended.stop = stop;
+    checked_import preview{{stop ? check_ended::stopped : check_ended::complete, "juego.exe"}, {}};
+    preview.result.stop = stop;
     preview.plan.stop = std::move(stop);
     preview.plan.findings.header_unnamed = header_unnamed;
     for (std::size_t line : label_lines) {
@@ -458,7 +498,7 @@ TEST(Question, SaysWhatWasFoundAndWhatImportingWouldDo) {
 // look like the game, are said in plain words, first the executable.
 TEST(Question, SaysWhereTheColumnsAreReadAndWhatTheExecutableIs) {
     checked_import found = checked({}, false);
-    found.ended.executable = "/juegos/Tarvolo.exe";
+    found.result.executable = "/juegos/Tarvolo.exe";
     found.plan.findings.columns_moved = map_columns{1, 2, 3};
     found.plan.findings.unlikely = unlikely_table{23, 7205160, std::nullopt};
     EXPECT_EQ(findings_lines(found),
@@ -471,8 +511,8 @@ TEST(Question, SaysWhereTheColumnsAreReadAndWhatTheExecutableIs) {
 
 // The command-line tool has no button to press.
 TEST(WriteAdvice, NamesAButtonOnlyInAWindow) {
-    const outcome missing = failed(result::executable_write_failed, file_step::open, "juego.exe",
-                                   failure_cause::not_found);
+    const import_result missing = import_failed(import_ended::write_failed, file_step::open,
+                                                "juego.exe", failure_cause::not_found);
     EXPECT_NE(message_for(missing, audience::window).text.find(texts::select_exe_button),
               std::string::npos);
     EXPECT_EQ(message_for(missing, audience::command_line).text,
@@ -483,15 +523,11 @@ TEST(WriteAdvice, NamesAButtonOnlyInAWindow) {
 // An import's box lists what changed, as diff does: the first ten entries,
 // then how many more; the command line's --quiet keeps only the count.
 TEST(ImportedBox, ListsTheFirstTenChangesThenHowManyMore) {
-    outcome ended = imported(12);
-    for (int t = 0; t < 12; ++t) {
-        ended.changes.push_back(
-            {*team_id::from(t), {static_cast<std::uint16_t>(1000 + t), 3}, {9, 0}});
-    }
+    const import_result ended = imported(12);
     const std::string told = message_for(ended).text;
     EXPECT_EQ(told.substr(0, told.find('\n', told.find('\n') + 1)),
               "Mapa importado\nCambiaron 12 entradas");
-    EXPECT_NE(told.find("\nTeam ID 0: 1000 x_text.afs -> 9 0_sound.afs\n"), std::string::npos);
+    EXPECT_NE(told.find("\nTeam ID 0: 1000 x_text.afs -> 0 0_sound.afs\n"), std::string::npos);
     EXPECT_NE(told.find("\nTeam ID 9: 1009 x_text.afs -> 9 0_sound.afs\ny 2 m\u00e1s"),
               std::string::npos)
         << told;
@@ -502,7 +538,8 @@ TEST(ImportedBox, ListsTheFirstTenChangesThenHowManyMore) {
 // The way back, as each reader takes it: the window's control, the command
 // line's order.
 TEST(WayBack, IsTheWindowsControlOrTheCommandLinesOrder) {
-    const outcome ended = imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/j original.bak");
+    const import_result ended =
+        imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/j original.bak");
     const std::string window = message_for(ended, audience::window).text;
     const std::string command_line = message_for(ended, audience::command_line).text;
     EXPECT_EQ(window.substr(window.rfind('\n') + 1),

@@ -44,7 +44,7 @@ struct restore_case {
     std::function<void()> copies;
     std::filesystem::path named;  // empty for the default
     bool force;
-    result ends;
+    restore_result::ended ends;
     bool restored;
 };
 
@@ -66,10 +66,10 @@ TEST_P(Restore, PutsTheCopyBackOrNothing) {
         c.named.empty() ? std::filesystem::path("Tarvolo.bak") : c.named;
     const bool copy_there = std::filesystem::exists(expected_copy);
     const std::string copy_bytes = copy_there ? read_file(expected_copy) : "";
-    const outcome ended = restore_executable("Tarvolo.exe", c.named, c.force, places_here());
-    EXPECT_EQ(ended.what, c.ends);
+    const auto ended = restore_executable("Tarvolo.exe", c.named, c.force, places_here());
+    EXPECT_EQ(ended.how, c.ends);
     EXPECT_EQ(read_file("Tarvolo.exe"), c.restored ? copy_bytes : changed);
-    EXPECT_EQ(ended.backup, system::full_path(expected_copy));
+    EXPECT_EQ(ended.copy, system::full_path(expected_copy));
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.exe.tmp"));
     if (copy_there) {
         EXPECT_EQ(read_file(expected_copy), copy_bytes) << "the copy stays as it was";
@@ -80,34 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, Restore,
     ::testing::Values(
         restore_case{"the_last_backup", [] { keep_copies_of("Tarvolo.exe"); }, "", false,
-                     result::executable_restored, true},
+                     restore_result::ended::restored, true},
         restore_case{"the_untouched_copy", [] { keep_copies_of("Tarvolo.exe", false); },
-                     "player/Tarvolo original.bak", false, result::executable_restored, true},
+                     "player/Tarvolo original.bak", false, restore_result::ended::restored, true},
         restore_case{"an_earlier_versions_copy", [] { write_file("Tarvolo.bak", game); }, "", false,
-                     result::executable_restored, true},
-        restore_case{"missing", [] {}, "", false, result::restore_failed, false},
-        restore_case{"missing_named", [] {}, "Tarvolo original.bak", false, result::restore_failed,
-                     false},
+                     restore_result::ended::restored, true},
+        restore_case{"missing", [] {}, "", false, restore_result::ended::failed, false},
+        restore_case{"missing_named", [] {}, "Tarvolo original.bak", false,
+                     restore_result::ended::failed, false},
         restore_case{"another_size", [] { write_file("Tarvolo.bak", other); }, "", false,
-                     result::restore_declined, false},
+                     restore_result::ended::refused, false},
         restore_case{"another_size_forced", [] { write_file("Tarvolo.bak", other); }, "", true,
-                     result::executable_restored, true},
+                     restore_result::ended::restored, true},
         restore_case{"another_games_copy",
                      [] {
                          std::filesystem::create_directory("b");
                          write_file("b/Tarvolo.exe", changed);
                          keep_copies_of("b/Tarvolo.exe");
                      },
-                     "Tarvolo.bak", false, result::restore_declined, false},
+                     "Tarvolo.bak", false, restore_result::ended::refused, false},
         restore_case{"another_games_copy_forced",
                      [] {
                          std::filesystem::create_directory("b");
                          write_file("b/Tarvolo.exe", other);
                          keep_copies_of("b/Tarvolo.exe");
                      },
-                     "Tarvolo.bak", true, result::executable_restored, true},
+                     "Tarvolo.bak", true, restore_result::ended::restored, true},
         restore_case{"the_executable_itself", [] {}, "./Tarvolo.exe", false,
-                     result::is_the_executable, false}),
+                     restore_result::ended::copy_is_the_game, false}),
     testing::case_name);
 
 TEST(RestoreTold, NamesTheFileItLookedForAndWhyItRefused) {
@@ -154,8 +154,8 @@ TEST(RestoreAttributes, KeepTheExecutablesPermissions) {
     std::filesystem::permissions("Tarvolo.bak", std::filesystem::perms(0600));
 #endif
     const auto permissions = std::filesystem::status("Tarvolo.exe").permissions();
-    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
-              result::executable_restored);
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).how,
+              restore_result::ended::restored);
     EXPECT_EQ(read_file("Tarvolo.exe"), game);
     EXPECT_EQ(std::filesystem::status("Tarvolo.exe").permissions(), permissions);
     EXPECT_EQ(std::filesystem::last_write_time("Tarvolo.exe"), when);
@@ -169,8 +169,8 @@ TEST(RestoreAttributes, KeepTheGamesReadOnlyAndHiddenMarks) {
     write_file("Tarvolo.bak", game);
     const std::wstring exe = system::full_path("Tarvolo.exe").wstring();
     ASSERT_TRUE(SetFileAttributesW(exe.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
-              result::executable_restored);
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).how,
+              restore_result::ended::restored);
     EXPECT_EQ(read_file("Tarvolo.exe"), game);
     const DWORD attributes = GetFileAttributesW(exe.c_str());
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_READONLY);
@@ -187,8 +187,8 @@ TEST(RestoreThroughALink, WritesTheFileTheLinkLeadsTo) {
     std::filesystem::create_symlink("prefix/drive_c/Game/Tarvolo.exe", "Tarvolo.exe");
     keep_copies_of("Tarvolo.exe");
     write_file("prefix/drive_c/Game/Tarvolo.exe", changed);
-    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
-              result::executable_restored);
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).how,
+              restore_result::ended::restored);
     EXPECT_TRUE(std::filesystem::is_symlink("Tarvolo.exe"));
     EXPECT_EQ(read_file("prefix/drive_c/Game/Tarvolo.exe"), game);
 }
@@ -204,8 +204,8 @@ TEST(RestoreAsRoot, KeepsThePlayersOwnershipAndMode) {
     write_file("Tarvolo.bak", game);
     ASSERT_EQ(chown("Tarvolo.exe", 65534, 65534), 0);
     std::filesystem::permissions("Tarvolo.exe", std::filesystem::perms(0640));
-    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).what,
-              result::executable_restored);
+    EXPECT_EQ(restore_executable("Tarvolo.exe", "", false, places_here()).how,
+              restore_result::ended::restored);
     struct stat info {};
     ASSERT_EQ(stat("Tarvolo.exe", &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -227,8 +227,8 @@ TEST(RestoreTwoGames, EachToItsOwnBytes) {
     }
     for (const char* folder : {"install", "mods"}) {
         const std::filesystem::path exe = std::filesystem::path(folder) / "Tarvolo.exe";
-        EXPECT_EQ(restore_executable(exe, "", false, places_here()).what,
-                  result::executable_restored);
+        EXPECT_EQ(restore_executable(exe, "", false, places_here()).how,
+                  restore_result::ended::restored);
         EXPECT_EQ(read_file(exe), std::string(folder) + " game");
     }
 }
@@ -243,15 +243,15 @@ TEST(RestoreAfterImports, GivesTheUntouchedGameBack) {
     for (const char* map : {"h\r\n1,5,x_text.afs\r\n", "h\r\n2,6,x_text.afs\r\n"}) {
         write_file("edit.csv", map);
         ASSERT_EQ(
-            import_map_file("Tarvolo.exe", ticked, "edit.csv", import_anyway, places_here()).what,
-            result::map_imported);
+            import_map_file("Tarvolo.exe", ticked, "edit.csv", import_anyway, places_here()).how,
+            import_result::ended::imported);
         ticked = true;
     }
     EXPECT_TRUE(read_file("player/Tarvolo original.bak") == untouched);
     EXPECT_FALSE(read_file("Tarvolo.bak") == untouched);
     EXPECT_EQ(
-        restore_executable("Tarvolo.exe", "player/Tarvolo original.bak", false, places_here()).what,
-        result::executable_restored);
+        restore_executable("Tarvolo.exe", "player/Tarvolo original.bak", false, places_here()).how,
+        restore_result::ended::restored);
     EXPECT_TRUE(read_file("Tarvolo.exe") == untouched);
 }
 
@@ -261,7 +261,7 @@ TEST(RestoreFirstWrite, KeepsTheGameFirst) {
     scratch_dir dir;
     write_file("Tarvolo.exe", changed);
     write_file("Tarvolo.bak", game);
-    const outcome ended = restore_executable("Tarvolo.exe", "", false, places_here());
+    const auto ended = restore_executable("Tarvolo.exe", "", false, places_here());
     EXPECT_EQ(ended.original, system::full_path("player/Tarvolo original.bak"));
     EXPECT_EQ(read_file("player/Tarvolo original.bak"), changed);
     EXPECT_NE(message_for(ended).text.find(texts::kept_before_restoring), std::string::npos);

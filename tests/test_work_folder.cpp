@@ -53,8 +53,8 @@ TEST(SettleInWorkFolder, MakesAndEntersThePlayersFolder) {
     const std::filesystem::path mine = dir.path() / "Documentos" / "Tarvolo Chants Tool";
     EXPECT_EQ(settle_in_work_folder(true, mine).folder, mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
-    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
-              result::map_created);
+    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).how,
+              export_result::ended::created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     std::filesystem::current_path(dir.path());
 }

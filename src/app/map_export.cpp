@@ -7,7 +7,6 @@
 #include "tarvolo/map/map_refresh.hpp"
 #include "tarvolo/map/map_writing.hpp"
 #include "tarvolo/system/file.hpp"
-#include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
 
@@ -22,68 +21,73 @@ line_list edits_in(const std::filesystem::path& map, const table::chant_table& t
     return rows ? plan_rows(*rows, table).lines_unlike_the_table() : line_list{};
 }
 
-// The executable's table, read whole through one opening, with any doubt
-// that it is the game's.
-table::chant_table read_table(const std::filesystem::path& exe, outcome& ended) {
-    table::executable game = table::executable::open(exe, table::executable::access::read);
-    const table::chant_table table = game.read_table();
-    ended.unlikely = game.doubt_about(table);
-    ended.table_missing = !game.location().holds_whole_table();
-    game.close();
-    return table;
+// The executable's table, and what it says of the file, into `ended`.
+table::chant_table read_table(const std::filesystem::path& exe, export_result& ended) {
+    const table::table_read read =
+        in_role(file_role::executable, [&] { return table::read_table_of(exe); });
+    ended.unlikely = read.unlikely;
+    ended.table_missing = !read.location.holds_whole_table();
+    return read.table;
+}
+
+// Writes the map, asking first where that would lose what the player
+// wrote in it; false where the player keeps it.
+bool write_over(const std::filesystem::path& map, const table::chant_table& table,
+                const replace_consent& replace) {
+    const map::existing_map existing = map::existing_map::read(map);
+    const bool unmatched = existing.found() == map::existing_map::kind::unmatched;
+    const line_list edits =
+        existing.found() == map::existing_map::kind::none ? line_list{} : edits_in(map, table);
+    if ((unmatched || !edits.empty()) && !replace({system::full_path(map), edits, unmatched})) {
+        return false;
+    }
+    // Columns the player added stay; a map of the three alone is written
+    // new, in Team ID order.
+    if (existing.found() == map::existing_map::kind::matched) {
+        map::write_map(map, existing.refreshed(table));
+    } else {
+        map::write_map(map, table);
+    }
+    return true;
 }
 
 }  // namespace
 
-outcome export_map(const std::filesystem::path& exe, const replace_consent& replace) {
+export_result export_map(const std::filesystem::path& exe, const replace_consent& replace) {
     return export_map(exe, map::map_file_name(exe), replace);
 }
 
 // The executable is opened once, and read whole, before anything is written:
 // a game that holds it open, or one that is gone, stops the export before
 // the map is touched.
-outcome export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
-                   const replace_consent& replace) {
-    outcome ended{operation::export_map, result::map_created, exe};
-    file_role at = file_role::executable;
+export_result export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
+                         const replace_consent& replace) {
+    using ended = export_result::ended;
+    export_result result{ended::created, exe, system::full_path(map)};
     try {
-        const table::chant_table table = read_table(exe, ended);
-        at = file_role::map;
+        const table::chant_table table = read_table(exe, result);
         // A map named as the executable (export -o) would replace the game.
         if (system::same_file(exe, map)) {
-            ended.what = result::is_the_executable;
-            ended.written = system::full_path(map);
-            return ended;
+            result.how = ended::map_is_the_game;
+        } else if (!in_role(file_role::map, [&] { return write_over(map, table, replace); })) {
+            result.how = ended::map_kept;
         }
-        const map::existing_map existing = map::existing_map::read(map);
-        const bool unmatched = existing.found() == map::existing_map::kind::unmatched;
-        const line_list edits =
-            existing.found() == map::existing_map::kind::none ? line_list{} : edits_in(map, table);
-        if ((unmatched || !edits.empty()) && !replace({system::full_path(map), edits, unmatched})) {
-            return {operation::export_map, result::export_declined, exe};
-        }
-        // Columns the player added stay; a map of the three alone is
-        // written new, in Team ID order.
-        if (existing.found() == map::existing_map::kind::matched) {
-            map::write_map(map, existing.refreshed(table));
-        } else {
-            map::write_map(map, table);
-        }
-    } catch (const system::io_failure& e) {
-        return ended.fail(at, e);
+    } catch (const file_failure& failed) {
+        result.how = ended::failed;
+        result.failure = failed;
     }
-    ended.written = system::full_path(map);
-    return ended;
+    return result;
 }
 
-outcome export_map_text(const std::filesystem::path& exe, std::string& contents) {
-    outcome ended{operation::export_map, result::map_created, exe};
+export_result export_map_text(const std::filesystem::path& exe, std::string& contents) {
+    export_result result{export_result::ended::created, exe};
     try {
-        contents = map::map_contents(read_table(exe, ended));
-    } catch (const system::io_failure& e) {
-        return ended.fail(file_role::executable, e);
+        contents = map::map_contents(read_table(exe, result));
+    } catch (const file_failure& failed) {
+        result.how = export_result::ended::failed;
+        result.failure = failed;
     }
-    return ended;
+    return result;
 }
 
 std::filesystem::path other_map_name(const std::filesystem::path& exe) {
@@ -97,26 +101,25 @@ std::filesystem::path other_map_name(const std::filesystem::path& exe) {
     }
 }
 
-outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs) {
-    if (filename.empty()) {
-        const outcome ended{operation::export_map, result::no_executable_selected};
-        report(ended, dialogs);
-        return ended;
-    }
-    const replace_consent ask = [&](const map_edits& edits) {
-        return dialogs.ask(replace_question(edits, filename));
-    };
-    outcome ended = export_map(filename, ask);
-    if (ended.what == result::export_declined) {
-        // The player keeps that map: the new one may go under another name.
-        const std::filesystem::path other =
-            dialogs.choose_save_file(other_map_chooser(other_map_name(filename)));
-        if (!other.empty()) {
-            ended = export_map(filename, other, ask);
+export_result create_map(const std::filesystem::path& filename, user_dialogs& dialogs) {
+    export_result result{export_result::ended::nothing_selected, filename};
+    if (!filename.empty()) {
+        const replace_consent ask = [&](const map_edits& edits) {
+            return dialogs.ask(replace_question(edits, filename));
+        };
+        result = export_map(filename, ask);
+        if (result.how == export_result::ended::map_kept) {
+            // The player keeps that map: the new one may go under another
+            // name.
+            const std::filesystem::path other =
+                dialogs.choose_save_file(other_map_chooser(other_map_name(filename)));
+            if (!other.empty()) {
+                result = export_map(filename, other, ask);
+            }
         }
     }
-    report(ended, dialogs);
-    return ended;
+    report(result, dialogs);
+    return result;
 }
 
 }  // namespace tarvolo::app

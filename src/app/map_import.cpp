@@ -6,7 +6,6 @@
 #include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_reading.hpp"
-#include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
 
@@ -14,22 +13,9 @@ namespace tarvolo::app {
 
 namespace {
 
-struct table_read {
-    table::chant_table table;
-    table::table_location location;
-    std::optional<table::unlikely_table> unlikely;
-};
-
-table_read read_table_of(const std::filesystem::path& path) {
-    table::executable exe = table::executable::open(path, table::executable::access::read);
-    table_read read{exe.read_table(), exe.location(), std::nullopt};
-    read.unlikely = exe.doubt_about(read.table);
-    exe.close();
-    return read;
-}
-
 // What the header and the executable say, beside what the rows said.
-void note_findings(map_findings& found, const map::map_reader& rows, const table_read& read) {
+void note_findings(map_findings& found, const map::map_reader& rows,
+                   const table::table_read& read) {
     found.header_unnamed = !rows.named_columns();
     if (rows.named_columns() && !rows.named_columns()->in_order()) {
         found.columns_moved = rows.named_columns();
@@ -37,43 +23,28 @@ void note_findings(map_findings& found, const map::map_reader& rows, const table
     found.unlikely = read.unlikely;
 }
 
-// How a plan read to its end leaves the operation: stopped by a row, unable
-// to write into a file too short for its table, or ready.
+// How a plan read to its end leaves the check: stopped by a row, unable to
+// write into a file too short for its table, or complete.
 void end_as_planned(checked_import& checked, const table::table_location& location) {
     if (!checked.plan.changes().empty() && !location.holds_whole_table()) {
-        checked.ended.what = result::table_missing;
+        checked.result.how = check_result::ended::table_missing;
     } else if (checked.plan.stop) {
-        checked.ended.what = result::import_stopped;
-        checked.ended.stop = checked.plan.stop;
+        checked.result.how = check_result::ended::stopped;
+        checked.result.stop = checked.plan.stop;
     }
 }
 
 // The map is opened first, then the executable, once, for its table; then
-// the rows are read into a plan over it. `at` follows the file at hand, for
-// the failure that may come.
-checked_import read_plan(const std::filesystem::path& exe, const map::map_source& map,
-                         operation done, file_role& at) {
-    const bool preview = done == operation::preview;
-    checked_import checked{{done, preview ? result::preview_complete : result::map_imported, exe},
-                           {}};
-    at = file_role::map;
-    map::map_reader rows(map);
-    at = file_role::executable;
-    const table_read read = read_table_of(exe);
-    at = file_role::map;
-    checked.plan = plan_rows(rows, read.table);
+// the rows are read into a plan over it.
+checked_import read_plan(const std::filesystem::path& exe, const map::map_source& map) {
+    checked_import checked{{check_result::ended::complete, exe}, {}};
+    map::map_reader rows = in_role(file_role::map, [&] { return map::map_reader(map); });
+    const table::table_read read =
+        in_role(file_role::executable, [&] { return table::read_table_of(exe); });
+    checked.plan = in_role(file_role::map, [&] { return plan_rows(rows, read.table); });
     note_findings(checked.plan.findings, rows, read);
     end_as_planned(checked, read.location);
     return checked;
-}
-
-checked_import check(const std::filesystem::path& exe, const map::map_source& map, operation done) {
-    file_role at = file_role::map;
-    try {
-        return read_plan(exe, map, done, at);
-    } catch (const system::io_failure& e) {
-        return {outcome{done, result::map_imported, exe}.fail(at, e), {}};
-    }
 }
 
 // The plan's changes in the order of the map's rows: where writing fails
@@ -118,46 +89,79 @@ std::vector<entry_change> write_changes(table::executable& exe, const import_pla
     return changes;
 }
 
-// Copies, entries, flush, into `ended`. Nothing is copied where nothing
+// Copies, entries, flush, into `result`. Nothing is copied where nothing
 // changes. The executable is opened for update, held against another
 // writer, before the copies, so that a game that holds it ends the import
 // before an older backup is replaced.
 void write_plan(const std::filesystem::path& path, bool backup, const import_plan& plan,
-                const copy_places& places, outcome& ended, file_role& at) {
+                const copy_places& places, import_result& result) {
     if (plan.changes().empty()) {
-        ended.backup_skipped = backup;
+        result.backup_skipped = backup;
         return;
     }
-    at = file_role::executable;
-    table::executable exe = table::executable::open(path, table::executable::access::update);
+    table::executable exe = in_role(file_role::executable, [&] {
+        return table::executable::open(path, table::executable::access::update);
+    });
     if (!exe.location().holds_whole_table()) {
-        ended.what = result::table_missing;  // cut short since the check
-        ended.stop.reset();
+        result.how = import_result::ended::table_missing;  // cut short since the check
+        result.stop.reset();
         return;
     }
-    at = file_role::backup;
-    const kept_copies kept = keep_copies(exe.file(), backup, places);
-    ended.backup = kept.backup;
-    ended.original = kept.untouched;
-    at = file_role::executable;
-    ended.changes = write_changes(exe, plan);
-    ended.entries_changed = ended.changes.size();
-    exe.flush();
-    exe.close();
+    const kept_copies kept =
+        in_role(file_role::backup, [&] { return keep_copies(exe.file(), backup, places); });
+    result.backup = kept.backup;
+    result.original = kept.untouched;
+    in_role(file_role::executable, [&] {
+        result.changes = write_changes(exe, plan);
+        exe.flush();
+        exe.close();
+    });
 }
 
-bool ends_before_writing(const outcome& checked) {
-    return !checked.succeeded() && checked.what != result::import_stopped;
+// The import's result of a check that ends it before anything is written.
+import_result ended_by(const check_result& checked) {
+    using ended = import_result::ended;
+    import_result result{ended::imported, checked.executable, checked.failure};
+    switch (checked.how) {
+        case check_result::ended::map_unreadable:
+            result.how = ended::map_unreadable;
+            break;
+        case check_result::ended::executable_unreadable:
+            result.how = ended::write_failed;
+            break;
+        case check_result::ended::table_missing:
+            result.how = ended::table_missing;
+            break;
+        case check_result::ended::complete:
+        case check_result::ended::stopped:
+            break;
+    }
+    return result;
+}
+
+// What a failure of a step on a file ends an import (or its check) as.
+import_result::ended import_failed_on(file_role role) {
+    switch (role) {
+        case file_role::map:
+            return import_result::ended::map_unreadable;
+        case file_role::backup:
+            return import_result::ended::copy_failed;
+        default:
+            return import_result::ended::write_failed;
+    }
 }
 
 }  // namespace
 
-checked_import check_import(const std::filesystem::path& exe, const map::map_source& map) {
-    return check(exe, map, operation::import_map);
-}
-
 checked_import preview_import(const std::filesystem::path& exe, const map::map_source& map) {
-    return check(exe, map, operation::preview);
+    try {
+        return read_plan(exe, map);
+    } catch (const file_failure& failed) {
+        const check_result::ended how = failed.role() == file_role::map
+                                            ? check_result::ended::map_unreadable
+                                            : check_result::ended::executable_unreadable;
+        return {{how, exe, failed}, {}};
+    }
 }
 
 bool holds_surprises(const checked_import& checked) {
@@ -166,40 +170,46 @@ bool holds_surprises(const checked_import& checked) {
            found.unlikely || checked.plan.stop;
 }
 
-outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
-                        const import_consent& go_ahead, const copy_places& places) {
-    outcome ended{operation::import_map, result::map_imported, exe};
-    file_role at = file_role::map;
+import_result import_map_file(const std::filesystem::path& exe, bool backup,
+                              const map::map_source& map, const import_consent& go_ahead,
+                              const copy_places& places) {
+    import_result result{import_result::ended::imported, exe};
     try {
-        const checked_import checked = read_plan(exe, map, operation::import_map, at);
-        if (ends_before_writing(checked.ended)) {
-            return checked.ended;
+        const checked_import checked = read_plan(exe, map);
+        if (checked.result.how != check_result::ended::complete &&
+            checked.result.how != check_result::ended::stopped) {
+            return ended_by(checked.result);
         }
         if (holds_surprises(checked) && !go_ahead(checked)) {
-            return {operation::import_map, result::import_declined, exe};
+            return {import_result::ended::declined, exe};
         }
-        ended = checked.ended;
-        write_plan(exe, backup, checked.plan, places, ended, at);
-    } catch (const system::io_failure& e) {
-        ended.fail(at, e);
+        if (checked.plan.stop) {
+            result.how = import_result::ended::stopped;
+            result.stop = checked.plan.stop;
+        }
+        write_plan(exe, backup, checked.plan, places, result);
+    } catch (const file_failure& failed) {
+        result.how = import_failed_on(failed.role());
+        result.failure = failed;
+        result.stop.reset();
     }
-    return ended;
+    return result;
 }
 
-outcome import_map(const std::filesystem::path& filename, bool backup_check,
-                   user_dialogs& dialogs) {
-    outcome ended{operation::import_map, result::no_executable_selected, filename};
+import_result import_map(const std::filesystem::path& filename, bool backup_check,
+                         user_dialogs& dialogs) {
+    import_result result{import_result::ended::nothing_selected, filename};
     if (!filename.empty()) {
         const std::filesystem::path map = dialogs.choose_file(chants_map_chooser());
         // A cancel ends the import before anything is done: no backup.
-        ended = map.empty() ? outcome{operation::import_map, result::cancelled, filename}
-                            : import_map_file(filename, backup_check, map,
-                                              [&dialogs](const checked_import& checked) {
-                                                  return dialogs.ask(question_for(checked));
-                                              });
+        result = map.empty() ? import_result{import_result::ended::cancelled, filename}
+                             : import_map_file(filename, backup_check, map,
+                                               [&dialogs](const checked_import& checked) {
+                                                   return dialogs.ask(question_for(checked));
+                                               });
     }
-    report(ended, dialogs);
-    return ended;
+    report(result, dialogs);
+    return result;
 }
 
 }  // namespace tarvolo::app

@@ -103,8 +103,10 @@ const char* write_advice(const std::optional<system::io_failure>& failure, audie
     }
 }
 
-std::string write_failed_text(const outcome& ended, audience reader) {
-    const char* advice = write_advice(ended.failure, reader);
+std::string write_failed_text(const std::optional<file_failure>& failure, audience reader) {
+    const std::optional<system::io_failure> cause =
+        failure ? std::optional<system::io_failure>(*failure) : std::nullopt;
+    const char* advice = write_advice(cause, reader);
     return std::string(texts::executable_write_failed) + (advice ? '\n' + std::string(advice) : "");
 }
 
@@ -153,9 +155,9 @@ std::string changes_text(const std::vector<entry_change>& changes) {
     return text;
 }
 
-std::string imported_text(const outcome& ended, audience reader) {
+std::string imported_text(const import_result& ended, audience reader) {
     std::string text =
-        std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.entries_changed);
+        std::string(texts::map_imported) + '\n' + texts::entries_changed(ended.changes.size());
     if (reader != audience::summary) {
         text += changes_text(ended.changes);
     }
@@ -193,8 +195,8 @@ std::string columns_text(const map::map_columns& at) {
            std::to_string(at.label + 1);
 }
 
-std::string created_text(const outcome& ended) {
-    std::string text = std::string(texts::map_created) + '\n' + system::utf8(ended.written);
+std::string created_text(const export_result& ended) {
+    std::string text = std::string(texts::map_created) + '\n' + system::utf8(ended.map);
     if (ended.table_missing) {
         text += '\n' + texts::too_short_to_be_the_game(system::utf8(ended.executable.filename()));
     }
@@ -204,83 +206,95 @@ std::string created_text(const outcome& ended) {
     return text;
 }
 
-std::string restored_text(const outcome& ended) {
-    std::string text = std::string(texts::executable_restored) + '\n' +
-                       system::utf8(ended.written) + '\n' + texts::restored_from +
-                       system::utf8(ended.backup);
+std::string restored_text(const restore_result& ended) {
+    std::string text = std::string(texts::executable_restored) + '\n' + system::utf8(ended.game) +
+                       '\n' + texts::restored_from + system::utf8(ended.copy);
     if (ended.unrecorded_copy) {
         text += '\n' + std::string(texts::copy_without_record);
     }
     return text;
 }
 
-std::string restore_declined_text(const outcome& ended) {
+std::string refused_text(const restore_result& ended) {
     if (!ended.other_game.empty()) {
-        return texts::copy_of_another_game(system::utf8(ended.backup),
-                                           system::utf8(ended.other_game),
-                                           system::utf8(ended.written));
+        return texts::copy_of_another_game(system::utf8(ended.copy), system::utf8(ended.other_game),
+                                           system::utf8(ended.game));
     }
-    return texts::backup_size_differs(system::utf8(ended.backup), ended.sizes->backup,
-                                      system::utf8(ended.written), ended.sizes->executable);
+    return texts::backup_size_differs(system::utf8(ended.copy), ended.sizes->copy,
+                                      system::utf8(ended.game), ended.sizes->game);
 }
 
-// The copy read in a restore; the map, the one an export would write.
-std::string same_file_text(const outcome& ended) {
-    if (ended.done == operation::export_map) {
-        return std::string(texts::map_creation_failed) + '\n' +
-               could_not_line(texts::steps::write, ended.written, texts::causes::same_file);
+using kind = message::kind;
+
+// The text, then the line of the failure, if any.
+message with_failure(kind shown_as, std::string text, const std::optional<file_failure>& failed) {
+    if (failed) {
+        text += '\n' + failure_line(*failed, failed->role());
     }
-    return std::string(texts::restore_failed) + '\n' +
-           could_not_line(texts::steps::read, ended.backup, texts::causes::same_file);
+    return {shown_as, std::move(text)};
 }
 
-std::string table_missing_text(const outcome& ended) {
+// The copies an import made, and the way back to them.
+std::string copies_text(const import_result& ended, audience reader) {
+    std::string text;
+    if (!ended.backup.empty()) {
+        text += '\n' + std::string(texts::backup_at) + system::utf8(ended.backup);
+    }
+    if (!ended.original.empty()) {
+        text += '\n' + std::string(texts::original_at) + system::utf8(ended.original);
+    }
+    if (!text.empty()) {
+        text += '\n' + std::string(reader == audience::window ? texts::way_back_in_window
+                                                              : texts::way_back_in_command_line);
+    }
+    return text;
+}
+
+message import_box(const import_result& ended, audience reader) {
+    using ended_as = import_result::ended;
     const std::string name = system::utf8(ended.executable.filename());
-    if (ended.done == operation::preview) {
-        return texts::executable_reading_failed(name) + '\n' + texts::table_missing_reason(name);
+    switch (ended.how) {
+        case ended_as::imported:
+            return {kind::information, imported_text(ended, reader)};
+        case ended_as::nothing_selected:
+            return {kind::information, texts::select_executable_first};
+        case ended_as::cancelled:
+        case ended_as::declined:
+            return {kind::none, ""};
+        case ended_as::stopped:
+            return {kind::error, stopped_text(*ended.stop)};
+        case ended_as::map_unreadable:
+            return with_failure(kind::error, texts::map_reading_failed, ended.failure);
+        case ended_as::copy_failed:
+            return with_failure(kind::error, texts::backup_failed, ended.failure);
+        case ended_as::write_failed:
+            return with_failure(kind::error, write_failed_text(ended.failure, reader),
+                                ended.failure);
+        case ended_as::table_missing:
+            return {kind::error, texts::executable_too_short(name)};
     }
-    return texts::executable_too_short(name);
+    return {kind::none, ""};
 }
 
-message box_for(const outcome& ended, audience reader) {
-    using kind = message::kind;
-    switch (ended.what) {
-        case result::map_created:
-            return {kind::information, created_text(ended)};
-        case result::map_imported:
-            return {kind::information, imported_text(ended, reader)};
-        case result::executable_restored:
+message restore_box(const restore_result& ended) {
+    using ended_as = restore_result::ended;
+    switch (ended.how) {
+        case ended_as::restored:
             return {kind::information, restored_text(ended)};
-        case result::preview_complete:
-        case result::cancelled:
-        case result::import_declined:
-        case result::export_declined:
-            return {kind::none, ""};
-        case result::no_executable_selected:
+        case ended_as::nothing_selected:
             return {kind::information, texts::select_executable_first};
-        case result::no_copies:
-            return {kind::information, texts::no_copies_of(system::utf8(ended.executable))};
-        case result::map_creation_failed:
-            return {kind::error, texts::map_creation_failed};
-        case result::map_reading_failed:
-            return {kind::error, texts::map_reading_failed};
-        case result::backup_failed:
-            return {kind::error, texts::backup_failed};
-        case result::executable_write_failed:
-            return {kind::error, write_failed_text(ended, reader)};
-        case result::executable_unreadable:
+        case ended_as::no_copies:
+            return {kind::information, texts::no_copies_of(system::utf8(ended.game))};
+        case ended_as::cancelled:
+            return {kind::none, ""};
+        case ended_as::refused:
+            return {kind::error, refused_text(ended)};
+        case ended_as::failed:
+            return with_failure(kind::error, texts::restore_failed, ended.failure);
+        case ended_as::copy_is_the_game:
             return {kind::error,
-                    texts::executable_reading_failed(system::utf8(ended.executable.filename()))};
-        case result::restore_failed:
-            return {kind::error, texts::restore_failed};
-        case result::restore_declined:
-            return {kind::error, restore_declined_text(ended)};
-        case result::table_missing:
-            return {kind::error, table_missing_text(ended)};
-        case result::import_stopped:
-            return {kind::error, stopped_text(*ended.stop)};
-        case result::is_the_executable:
-            return {kind::error, same_file_text(ended)};
+                    std::string(texts::restore_failed) + '\n' +
+                        could_not_line(texts::steps::read, ended.copy, texts::causes::same_file)};
     }
     return {kind::none, ""};
 }
@@ -300,37 +314,63 @@ std::string failure_line(const system::io_failure& failure, file_role role) {
     return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role));
 }
 
-// The file whose folder a success box offers to open: the map written, the
-// game restored, else the copy an import kept.
-std::filesystem::path file_told_of(const outcome& ended) {
-    if (!ended.succeeded() || ended.done == operation::preview) {
-        return {};
+message message_for(const export_result& ended, audience) {
+    using ended_as = export_result::ended;
+    switch (ended.how) {
+        case ended_as::created:
+            return {kind::information, created_text(ended), ended.map};
+        case ended_as::nothing_selected:
+            return {kind::information, texts::select_executable_first};
+        case ended_as::map_kept:
+            return {kind::none, ""};
+        case ended_as::failed:
+            return with_failure(kind::error, texts::map_creation_failed, ended.failure);
+        case ended_as::map_is_the_game:
+            return {kind::error,
+                    std::string(texts::map_creation_failed) + '\n' +
+                        could_not_line(texts::steps::write, ended.map, texts::causes::same_file)};
     }
-    if (ended.done == operation::import_map) {
-        return !ended.backup.empty() ? ended.backup : ended.original;
-    }
-    return ended.written;
+    return {kind::none, ""};
 }
 
-message message_for(const outcome& ended, audience reader) {
-    message told = box_for(ended, reader);
-    told.file = file_told_of(ended);
-    if (ended.failure) {
-        told.text += '\n' + failure_line(*ended.failure, ended.failure->role());
+message message_for(const check_result& ended, audience) {
+    using ended_as = check_result::ended;
+    const std::string name = system::utf8(ended.executable.filename());
+    switch (ended.how) {
+        case ended_as::complete:
+            return {kind::none, ""};
+        case ended_as::stopped:
+            return {kind::error, stopped_text(*ended.stop)};
+        case ended_as::map_unreadable:
+            return with_failure(kind::error, texts::map_reading_failed, ended.failure);
+        case ended_as::executable_unreadable:
+            return with_failure(kind::error, texts::executable_reading_failed(name), ended.failure);
+        case ended_as::table_missing:
+            return {kind::error, texts::executable_reading_failed(name) + '\n' +
+                                     texts::table_missing_reason(name)};
     }
-    if (ended.done == operation::import_map && !ended.backup.empty()) {
-        told.text += '\n' + std::string(texts::backup_at) + system::utf8(ended.backup);
+    return {kind::none, ""};
+}
+
+// A box about the copies an import made offers the folder of the last
+// backup, else of the untouched copy.
+message message_for(const import_result& ended, audience reader) {
+    message told = import_box(ended, reader);
+    told.text += copies_text(ended, reader);
+    if (told.shown_as == kind::information && ended.how == import_result::ended::imported) {
+        told.file = !ended.backup.empty() ? ended.backup : ended.original;
     }
+    return told;
+}
+
+message message_for(const restore_result& ended, audience) {
+    message told = restore_box(ended);
     if (!ended.original.empty()) {
-        told.text += '\n' +
-                     std::string(ended.done == operation::restore ? texts::kept_before_restoring
-                                                                  : texts::original_at) +
-                     system::utf8(ended.original);
-    }
-    if (ended.done == operation::import_map && (!ended.backup.empty() || !ended.original.empty())) {
         told.text +=
-            '\n' + std::string(reader == audience::window ? texts::way_back_in_window
-                                                          : texts::way_back_in_command_line);
+            '\n' + std::string(texts::kept_before_restoring) + system::utf8(ended.original);
+    }
+    if (ended.how == restore_result::ended::restored) {
+        told.file = ended.game;
     }
     return told;
 }
@@ -339,7 +379,7 @@ std::vector<std::string> findings_lines(const checked_import& checked) {
     std::vector<std::string> lines;
     const map_findings& found = checked.plan.findings;
     if (found.unlikely) {
-        lines.push_back(doubt_text(checked.ended.executable, *found.unlikely));
+        lines.push_back(doubt_text(checked.result.executable, *found.unlikely));
     }
     if (found.header_unnamed) {
         lines.emplace_back(texts::findings::header_unnamed);
@@ -397,8 +437,7 @@ std::string work_folder_text(const system::io_failure& failure, const std::files
            failure_line(failure, file_role::folder) + '\n' + texts::files_go_to(system::utf8(here));
 }
 
-void report(const outcome& ended, user_dialogs& dialogs) {
-    const message shown = message_for(ended);
+void show(const message& shown, user_dialogs& dialogs) {
     switch (shown.shown_as) {
         case message::kind::information:
             if (shown.file.empty()) {

@@ -5,7 +5,6 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/durable_replace.hpp"
-#include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
 
@@ -18,37 +17,68 @@ bool of_the_game(const copy_record& record, const std::filesystem::path& game) {
 }
 
 // Whether the copy may go back over the game: the record's game, and the
-// sizes, told in `ended` where they disagree.
+// sizes, told in `result` where they disagree.
 bool agrees(const std::optional<copy_record>& record, const std::filesystem::path& game,
-            std::uint64_t copy_size, std::uint64_t game_size, bool force, outcome& ended) {
+            std::uint64_t copy_size, std::uint64_t game_size, bool force, restore_result& result) {
     if (record && !of_the_game(*record, game)) {
-        ended.other_game = record->game;
+        result.other_game = record->game;
         return force;
     }
     if (copy_size != game_size) {
-        ended.sizes = size_mismatch{copy_size, game_size};
+        result.sizes = size_mismatch{copy_size, game_size};
         return force;
     }
     return true;
 }
 
-// The part a failing file plays: the copy read, the untouched copy kept
-// first, or the game.
-file_role role_of(const system::io_failure& failed, const outcome& ended,
-                  const copy_places& places) {
-    const std::filesystem::path file = system::full_path(failed.path());
-    if (file == ended.backup || file.parent_path() == places.untouched) {
-        return file_role::backup;
+restore_result::ended ended_as(system::copied_back done) {
+    switch (done) {
+        case system::copied_back::done:
+            return restore_result::ended::restored;
+        case system::copied_back::declined:
+            return restore_result::ended::refused;
+        case system::copied_back::same_file:
+            break;
     }
-    return file_role::executable;
+    return restore_result::ended::copy_is_the_game;
+}
+
+// Puts the copy back, keeping the untouched game first where the tool never
+// did: the copy and the copies kept are the backup's part, the rest the
+// game's.
+void copy_back(const std::filesystem::path& exe, bool force, const copy_places& places,
+               restore_result& result) {
+    const std::optional<copy_record> record =
+        in_role(file_role::backup, [&] { return read_record(result.copy); });
+    const std::filesystem::path game = game_identity(exe);
+    result.unrecorded_copy = !record;
+    system::copy_back_checks checks;
+    checks.wait = table::wait_for_another_writer;
+    checks.agree = [&](std::uint64_t copy_size, std::uint64_t game_size) {
+        return agrees(record, game, copy_size, game_size, force, result);
+    };
+    checks.before = [&](const system::file& old) {
+        result.original =
+            in_role(file_role::backup, [&] { return keep_copies(old, false, places).untouched; });
+    };
+    try {
+        result.how = ended_as(system::copy_back(exe, result.copy, checks));
+    } catch (const system::source_failure& failed) {
+        throw file_failure::of(failed, file_role::backup);
+    } catch (const file_failure&) {
+        throw;
+    } catch (const system::io_failure& failed) {
+        throw file_failure::of(failed, file_role::executable);
+    }
 }
 
 // The game's copies offered, and the one chosen put back after a Yes.
-outcome offer_copies(const std::filesystem::path& exe, user_dialogs& dialogs,
-                     const copy_places& places) {
-    const std::vector<game_copy> copies = copies_of(exe, places);
+restore_result offer_copies(const std::filesystem::path& exe, user_dialogs& dialogs,
+                            const copy_places& places) {
+    const std::vector<game_copy> copies =
+        in_role(file_role::backup, [&] { return copies_of(exe, places); });
     if (copies.empty()) {
-        return {operation::restore, result::no_copies, exe};
+        return {restore_result::ended::no_copies, exe};
     }
     std::vector<std::string> offered;
     for (const game_copy& found : copies) {
@@ -57,7 +87,7 @@ outcome offer_copies(const std::filesystem::path& exe, user_dialogs& dialogs,
     const std::optional<std::size_t> chosen = dialogs.choose_one(offered);
     if (!chosen || *chosen >= copies.size() ||
         !dialogs.ask(restore_question(exe, copies[*chosen]))) {
-        return {operation::restore, result::cancelled, exe};
+        return {restore_result::ended::cancelled, exe};
     }
     return restore_executable(exe, copies[*chosen].file, false, places);
 }
@@ -75,31 +105,20 @@ std::filesystem::path default_copy(const std::filesystem::path& exe, const copy_
     return places.last_backups / usual;
 }
 
-outcome restore_executable(const std::filesystem::path& exe, const std::filesystem::path& copy,
-                           bool force, const copy_places& places) {
-    outcome ended{operation::restore, result::executable_restored, exe};
-    ended.written = system::full_path(exe);
+restore_result restore_executable(const std::filesystem::path& exe,
+                                  const std::filesystem::path& copy, bool force,
+                                  const copy_places& places) {
+    restore_result result{restore_result::ended::restored, system::full_path(exe)};
     try {
-        ended.backup = system::full_path(copy.empty() ? default_copy(exe, places) : copy);
-        const std::optional<copy_record> record = read_record(ended.backup);
-        const std::filesystem::path game = game_identity(exe);
-        ended.unrecorded_copy = !record;
-        system::copy_back_checks checks;
-        checks.wait = table::wait_for_another_writer;
-        checks.agree = [&](std::uint64_t copy_size, std::uint64_t game_size) {
-            return agrees(record, game, copy_size, game_size, force, ended);
-        };
-        checks.before = [&](const system::file& old) {
-            ended.original = keep_copies(old, false, places).untouched;
-        };
-        const system::copied_back done = system::copy_back(exe, ended.backup, checks);
-        ended.what = done == system::copied_back::done       ? result::executable_restored
-                     : done == system::copied_back::declined ? result::restore_declined
-                                                             : result::is_the_executable;
-    } catch (const system::io_failure& e) {
-        ended.fail(role_of(e, ended, places), e);
+        result.copy = system::full_path(
+            copy.empty() ? in_role(file_role::backup, [&] { return default_copy(exe, places); })
+                         : copy);
+        copy_back(exe, force, places, result);
+    } catch (const file_failure& failed) {
+        result.how = restore_result::ended::failed;
+        result.failure = failed;
     }
-    return ended;
+    return result;
 }
 
 std::string copy_description(const game_copy& copy) {
@@ -111,18 +130,19 @@ std::string copy_description(const game_copy& copy) {
                                              : texts::last_backup_item(date);
 }
 
-outcome restore_game(const std::filesystem::path& filename, user_dialogs& dialogs,
-                     const copy_places& places) {
-    outcome ended{operation::restore, result::no_executable_selected, filename};
+restore_result restore_game(const std::filesystem::path& filename, user_dialogs& dialogs,
+                            const copy_places& places) {
+    restore_result result{restore_result::ended::nothing_selected, filename};
     if (!filename.empty()) {
         try {
-            ended = offer_copies(filename, dialogs, places);
-        } catch (const system::io_failure& e) {
-            ended.fail(file_role::backup, e);  // a record of the copies that cannot be read
+            result = offer_copies(filename, dialogs, places);
+        } catch (const file_failure& failed) {
+            result.how = restore_result::ended::failed;  // copies whose records cannot be read
+            result.failure = failed;
         }
     }
-    report(ended, dialogs);
-    return ended;
+    report(result, dialogs);
+    return result;
 }
 
 }  // namespace tarvolo::app

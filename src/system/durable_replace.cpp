@@ -117,13 +117,38 @@ std::string read_small_file(const std::filesystem::path& source, std::size_t mos
     return contents;
 }
 
+namespace {
+
+file open_source(const std::filesystem::path& source) {
+    try {
+        return file::open_existing(source, file::access::read);
+    } catch (const io_failure& failed) {
+        throw source_failure(failed);
+    }
+}
+
+// The copy's bytes into the new file: a read is of the copy, a write of
+// the new file.
+void copy_from_source(const file& source, file& made) {
+    try {
+        copy_contents(source, made);
+    } catch (const io_failure& failed) {
+        if (failed.step() == file_step::read) {
+            throw source_failure(failed);
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
 copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
                       const copy_back_checks& checks) {
     const std::filesystem::path game = real_path(target);
     // The game first: a copy opened before another writer of the game is
     // done may be one it has replaced since.
     file old = file::open_exclusive(game, file::access::read, checks.wait);
-    const file copy = file::open_existing(source, file::access::read);
+    const file copy = open_source(source);
     if (same_file(game, source)) {
         return copied_back::same_file;
     }
@@ -134,7 +159,7 @@ copied_back copy_back(const std::filesystem::path& target, const std::filesystem
     replace_durably(
         game,
         [&](file& restored) {
-            copy_contents(copy, restored);
+            copy_from_source(copy, restored);
             copy_attributes(copy, restored);
             copy_permissions(old, restored);
             let_go_before_replace(old);

@@ -64,4 +64,12 @@ void executable::close() {
     file_.close();
 }
 
+table_read read_table_of(const std::filesystem::path& exe) {
+    executable game = executable::open(exe, executable::access::read);
+    table_read read{game.read_table(), game.location(), std::nullopt};
+    read.unlikely = game.doubt_about(read.table);
+    game.close();
+    return read;
+}
+
 }  // namespace tarvolo::table

@@ -437,7 +437,7 @@ def check_durable_order(base):
     folder, first, _ = traced_steps(base, "export")
     written = first(r"pwrite64\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")
     synced_map = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo chants map\.csv\.tmp>")
-    renamed = first(r'rename(at2?)?\(.*"Tarvolo chants map\.csv\.tmp".*"Tarvolo chants map\.csv"')
+    renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo chants map\.csv\.tmp".*"[^"]*Tarvolo chants map\.csv"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder))
     told = first(r'write\(1<.*"' + re.escape(TEXTS["map_created"]))
     return problems + in_order("export order", [

@@ -263,7 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
 
-    import_map_file(exe_name, false, map_name, [](const checked_import&) { return true; });
+    // The untouched copy goes to the fuzzer's own folder, never the home's.
+    import_map_file(exe_name, false, map_name, [](const checked_import&) { return true; },
+                    {work_dir(), work_dir() / "player"});
     if (std::filesystem::file_size(exe_name) != exe.size) {
         fail("the executable changed its size");
     }

@@ -674,11 +674,11 @@ class MainWindowTest : public QObject {
         make_executable("Tarvolo.exe");
         const std::string untouched = read_file("Tarvolo.exe");
         write_file("edit.csv", "Team ID,BIN ID,AFS FILE\r\n3,77,0_text.afs\r\n");
-        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).what,
-                 result::map_imported);
+        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).how,
+                 import_result::ended::imported);
         write_file("edit.csv", "Team ID,BIN ID,AFS FILE\r\n4,78,0_text.afs\r\n");
-        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).what,
-                 result::map_imported);
+        QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).how,
+                 import_result::ended::imported);
         const std::string changed = read_file("Tarvolo.exe");
         const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());
         QCOMPARE(copies.size(), size_t(2));

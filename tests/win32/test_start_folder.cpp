@@ -44,8 +44,8 @@ TEST(StartFolder, InstalledCopyWorksInDocumentsEvenWhereItCouldWrite) {
     const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
     EXPECT_EQ(settle_in_start_folder(installation).folder, mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
-    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).what,
-              result::map_created);
+    EXPECT_EQ(export_map(dir.path() / "Tarvolo.exe", testing::replace_anyway).how,
+              export_result::ended::created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     EXPECT_FALSE(std::filesystem::exists(installation / "Tarvolo chants map.csv"));
     std::filesystem::remove(mine / "Tarvolo chants map.csv");
@@ -94,7 +94,7 @@ TEST_P(StartedElsewhere, WorksInDocuments) {
     const std::filesystem::path mine = documents() / "Tarvolo Chants Tool";
     EXPECT_EQ(settle_in_start_folder(own_folder()).folder, mine);
     EXPECT_EQ(std::filesystem::current_path(), mine);
-    EXPECT_EQ(export_map(game, testing::replace_anyway).what, result::map_created);
+    EXPECT_EQ(export_map(game, testing::replace_anyway).how, export_result::ended::created);
     EXPECT_TRUE(std::filesystem::exists(mine / "Tarvolo chants map.csv"));
     EXPECT_FALSE(std::filesystem::exists(started / "Tarvolo chants map.csv"));
     std::filesystem::remove(mine / "Tarvolo chants map.csv");

@@ -607,8 +607,8 @@ TEST_P(Win32WindowRestore, OffersTheCopiesAndAsksBeforeWriting) {
     const std::string untouched = testing::read_file("Tarvolo.exe");
     for (const char* map : {"h\r\n3,77,0_text.afs\r\n", "h\r\n4,78,0_text.afs\r\n"}) {
         testing::write_file("edit.csv", map);
-        ASSERT_EQ(import_map_file("Tarvolo.exe", true, "edit.csv", testing::import_anyway).what,
-                  result::map_imported);
+        ASSERT_EQ(import_map_file("Tarvolo.exe", true, "edit.csv", testing::import_anyway).how,
+                  import_result::ended::imported);
     }
     const std::string changed = testing::read_file("Tarvolo.exe");
     const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());

@@ -142,62 +142,107 @@ void to_error(std::ostream& err, const std::vector<std::string>& lines) {
     }
 }
 
-int exit_status_for(const app::outcome& ended) {
-    if (ended.succeeded()) {
-        return exit_status::success;
-    }
-    if (ended.failure && ended.failure->cause() == system::failure_cause::locked) {
-        return exit_status::busy;
-    }
-    switch (ended.what) {
-        case app::result::import_stopped:
-            return exit_status::malformed_map;
-        case app::result::import_declined:
-        case app::result::export_declined:
-        case app::result::restore_declined:
+// A failure that another run of the tool caused by holding the game too
+// long has a status of its own.
+int failure_status(const std::optional<app::file_failure>& failure) {
+    return failure && failure->cause() == system::failure_cause::locked ? exit_status::busy
+                                                                        : exit_status::io_failure;
+}
+
+int status_of(const app::export_result& ended) {
+    switch (ended.how) {
+        case app::export_result::ended::created:
+            return exit_status::success;
+        case app::export_result::ended::map_kept:
             return exit_status::surprising_map;
         default:
-            return exit_status::io_failure;
+            return failure_status(ended.failure);
+    }
+}
+
+int status_of(const app::check_result& ended) {
+    switch (ended.how) {
+        case app::check_result::ended::complete:
+            return exit_status::success;
+        case app::check_result::ended::stopped:
+            return exit_status::malformed_map;
+        default:
+            return failure_status(ended.failure);
+    }
+}
+
+int status_of(const app::import_result& ended) {
+    switch (ended.how) {
+        case app::import_result::ended::imported:
+            return exit_status::success;
+        case app::import_result::ended::stopped:
+            return exit_status::malformed_map;
+        case app::import_result::ended::declined:
+            return exit_status::surprising_map;
+        default:
+            return failure_status(ended.failure);
+    }
+}
+
+int status_of(const app::restore_result& ended) {
+    switch (ended.how) {
+        case app::restore_result::ended::restored:
+            return exit_status::success;
+        case app::restore_result::ended::refused:
+            return exit_status::surprising_map;
+        default:
+            return failure_status(ended.failure);
     }
 }
 
 // A failure to write a file that the tool makes in the working folder (the
 // export's map, the import's backup), which takes no new files: the tool was
 // started where the player cannot write (an installation's folder).
-bool failed_in_a_folder_of_no_files(const app::outcome& ended) {
+bool failed_in_a_folder_of_no_files(const std::optional<app::file_failure>& failure) {
     using system::file_step;
-    if (!ended.failure || (ended.what != app::result::map_creation_failed &&
-                           ended.what != app::result::backup_failed)) {
+    if (!failure ||
+        (failure->role() != app::file_role::map && failure->role() != app::file_role::backup)) {
         return false;
     }
-    const file_step step = ended.failure->step();
+    const file_step step = failure->step();
     if (step == file_step::open || step == file_step::read || step == file_step::examine) {
         return false;
     }
     const std::filesystem::path here = system::working_folder();
-    return ended.failure->path().parent_path() == here && !system::takes_new_files(here);
+    return failure->path().parent_path() == here && !system::takes_new_files(here);
+}
+
+// What a result adds on standard error after the box's lines.
+void tell_more(const app::restore_result& ended, std::ostream& err) {
+    if (ended.how == app::restore_result::ended::refused) {
+        to_error(err, app::texts::restore_refused);
+    }
+}
+
+template <class result>
+void tell_more(const result& ended, std::ostream& err) {
+    if (failed_in_a_folder_of_no_files(ended.failure)) {
+        to_error(err, app::texts::working_folder_takes_no_files(
+                          system::utf8(ended.failure->path().parent_path())));
+    }
 }
 
 // The window's box, as lines: on standard output for a success, on standard
 // error otherwise.
-int tell(const app::outcome& ended, std::ostream& out, std::ostream& err,
+template <class result>
+int tell(const result& ended, std::ostream& out, std::ostream& err,
          app::audience reader = app::audience::command_line) {
     const app::message told = app::message_for(ended, reader);
+    const int status = status_of(ended);
     if (told.shown_as != app::message::kind::none) {
-        if (ended.succeeded()) {
+        if (status == exit_status::success) {
             out << told.text << '\n';
         } else {
             to_error(err, told.text);
         }
     }
-    if (ended.what == app::result::restore_declined) {
-        to_error(err, app::texts::restore_refused);
-    }
-    if (failed_in_a_folder_of_no_files(ended)) {
-        to_error(err, app::texts::working_folder_takes_no_files(
-                          system::utf8(ended.failure->path().parent_path())));
-    }
-    return exit_status_for(ended);
+    tell_more(ended, err);
+    return status;
 }
 
 // The map on standard output, and nothing else there; a doubt about the
@@ -205,8 +250,8 @@ int tell(const app::outcome& ended, std::ostream& out, std::ostream& err,
 int export_to_standard_output(const std::filesystem::path& exe, std::ostream& out,
                               std::ostream& err) {
     std::string contents;
-    const app::outcome ended = app::export_map_text(exe, contents);
-    if (!ended.succeeded()) {
+    const app::export_result ended = app::export_map_text(exe, contents);
+    if (ended.how != app::export_result::ended::created) {
         return tell(ended, out, err);
     }
     out << contents;
@@ -259,9 +304,9 @@ int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
 // any entry would change.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     const app::checked_import preview = app::preview_import(call.file(0), call.map());
-    const bool stopped = preview.ended.what == app::result::import_stopped;
-    if (!preview.ended.succeeded() && !stopped) {
-        return tell(preview.ended, out, err);
+    const bool stopped = preview.result.how == app::check_result::ended::stopped;
+    if (preview.result.how != app::check_result::ended::complete && !stopped) {
+        return tell(preview.result, out, err);
     }
     to_error(err, app::findings_lines(preview));
     const std::vector<app::entry_change> changes = preview.plan.changes();
@@ -285,9 +330,9 @@ int list_copies(const std::filesystem::path& exe, std::ostream& out, std::ostrea
     try {
         copies = app::copies_of(exe, app::copy_places::for_this_run());
     } catch (const system::io_failure& e) {
-        return tell(app::outcome{app::operation::restore, app::result::restore_failed, exe}.fail(
-                        app::file_role::backup, e),
-                    out, err);
+        app::restore_result failed{app::restore_result::ended::failed, exe};
+        failed.failure = app::file_failure::of(e, app::file_role::backup);
+        return tell(failed, out, err);
     }
     if (copies.empty()) {
         out << app::texts::no_copies_of(game) << '\n';

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/results.hpp"
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/table/chant_table.hpp"
 #include "tarvolo/table/executable.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tarvolo/app/import_plan.hpp"
-#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/results.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::app {
@@ -31,13 +31,13 @@ using replace_consent = std::function<bool(const map_edits& edits)>;
 // holds edits (read as the import reads it), or whose rows cannot be
 // matched to Team IDs, is written only when `replace` agrees; one that
 // holds the table's own entries, or none, without asking.
-outcome export_map(const std::filesystem::path& exe, const replace_consent& replace);
+export_result export_map(const std::filesystem::path& exe, const replace_consent& replace);
 // The same, the map written at `map` instead.
-outcome export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
-                   const replace_consent& replace);
+export_result export_map(const std::filesystem::path& exe, const std::filesystem::path& map,
+                         const replace_consent& replace);
 // The executable's chant table as a chants map's text, into `contents`, for
 // a destination of the caller's (standard output): no file is written.
-outcome export_map_text(const std::filesystem::path& exe, std::string& contents);
+export_result export_map_text(const std::filesystem::path& exe, std::string& contents);
 
 // The name a map takes beside the usual one in the working folder: the
 // usual name with the first number from 2 that no file there has.
@@ -47,6 +47,6 @@ std::filesystem::path other_map_name(const std::filesystem::path& exe);
 // one; otherwise it exports, asking before edits are lost (and where the
 // player keeps them, offering to write the new map under another name), and
 // tells the outcome.
-outcome create_map(const std::filesystem::path& filename, user_dialogs& dialogs);
+export_result create_map(const std::filesystem::path& filename, user_dialogs& dialogs);
 
 }  // namespace tarvolo::app

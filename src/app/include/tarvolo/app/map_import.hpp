@@ -8,7 +8,7 @@
 
 #include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/import_plan.hpp"
-#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/results.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 #include "tarvolo/map/map_reading.hpp"
 
@@ -17,17 +17,13 @@ namespace tarvolo::app {
 // A map read whole against the executable's table, before anything is
 // written: how reading ended, and the plan that importing would write.
 struct checked_import {
-    // A failure to read the map or the executable, a table the file is too
-    // short to be written, a row that stops the plan, or a success.
-    outcome ended;
+    check_result result;
     import_plan plan;
 };
 
-// The import's check: the map opened and read whole, the executable opened
-// once for reading, its table read and closed again. Nothing is written.
-checked_import check_import(const std::filesystem::path& exe, const map::map_source& map);
-
-// The same reading, told as what an import would change.
+// The import's check, as diff shows it: the map opened and read whole, the
+// executable opened once for reading, its table read and closed again.
+// Nothing is written.
 checked_import preview_import(const std::filesystem::path& exe, const map::map_source& map);
 
 // Whether importing would write something else than the map seems to say: a
@@ -52,13 +48,14 @@ using import_consent = std::function<bool(const checked_import& checked)>;
 // declines. Only entries whose bytes change are written, through one
 // opening of the executable for update, before which nothing is written:
 // an import that changes nothing never opens it for writing.
-outcome import_map_file(const std::filesystem::path& exe, bool backup, const map::map_source& map,
-                        const import_consent& go_ahead,
-                        const copy_places& places = copy_places::for_this_run());
+import_result import_map_file(const std::filesystem::path& exe, bool backup,
+                              const map::map_source& map, const import_consent& go_ahead,
+                              const copy_places& places = copy_places::for_this_run());
 
 // The import as the user starts it: with no executable selected it asks for
 // one; otherwise it asks for the map, asks about its surprises, imports it
 // and tells the outcome.
-outcome import_map(const std::filesystem::path& filename, bool backup_check, user_dialogs& dialogs);
+import_result import_map(const std::filesystem::path& filename, bool backup_check,
+                         user_dialogs& dialogs);
 
 }  // namespace tarvolo::app

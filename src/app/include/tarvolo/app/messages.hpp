@@ -6,7 +6,8 @@
 #include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"
-#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/restore.hpp"
+#include "tarvolo/app/results.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::app {
@@ -27,9 +28,14 @@ struct message {
 // import changed.
 enum class audience { window, command_line, summary };
 
-// The box's text, and last, for an input/output failure, the line that names
-// the step, the file and the cause (see failure_line).
-message message_for(const outcome& ended, audience reader = audience::window);
+// What the user is told of each operation's result: the box's text, and
+// for an input/output failure, the line that names the step, the file and
+// the cause (see failure_line); a success about a file written names it,
+// for its folder.
+message message_for(const export_result& ended, audience reader = audience::window);
+message message_for(const check_result& ended, audience reader = audience::window);
+message message_for(const import_result& ended, audience reader = audience::window);
+message message_for(const restore_result& ended, audience reader = audience::window);
 
 // no se pudo <step> "<file>": <cause>, in Spanish but for the system's own
 // message where the cause is none that the tool names. A file in use is told
@@ -63,7 +69,14 @@ std::string replace_question(const map_edits& edits, const std::filesystem::path
 // failure, and the folder the files go to instead.
 std::string work_folder_text(const system::io_failure& failure, const std::filesystem::path& here);
 
-// Shows the message of an outcome through the front-end's dialogs.
-void report(const outcome& ended, user_dialogs& dialogs);
+// Shows a message through the front-end's dialogs: a box of its kind, or
+// nothing.
+void show(const message& shown, user_dialogs& dialogs);
+
+// Shows what an operation's result tells.
+template <class result>
+void report(const result& ended, user_dialogs& dialogs) {
+    show(message_for(ended), dialogs);
+}
 
 }  // namespace tarvolo::app

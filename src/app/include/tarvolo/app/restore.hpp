@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tarvolo/app/game_copies.hpp"
-#include "tarvolo/app/outcome.hpp"
+#include "tarvolo/app/results.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::app {
@@ -24,8 +24,9 @@ std::filesystem::path default_copy(const std::filesystem::path& exe, const copy_
 // `force`: a copy whose record names another game, and one of another size
 // than the game. Where the tool never kept the game's untouched copy, it
 // keeps it first.
-outcome restore_executable(const std::filesystem::path& exe, const std::filesystem::path& copy,
-                           bool force, const copy_places& places = copy_places::for_this_run());
+restore_result restore_executable(const std::filesystem::path& exe,
+                                  const std::filesystem::path& copy, bool force,
+                                  const copy_places& places = copy_places::for_this_run());
 
 // What a player is offered of a copy: which it is and when it was made.
 std::string copy_description(const game_copy& copy);
@@ -34,7 +35,7 @@ std::string copy_description(const game_copy& copy);
 // selected it asks for one; otherwise it offers the game's copies, asks
 // (No the default) before it puts the chosen one back, and tells the
 // outcome.
-outcome restore_game(const std::filesystem::path& filename, user_dialogs& dialogs,
-                     const copy_places& places = copy_places::for_this_run());
+restore_result restore_game(const std::filesystem::path& filename, user_dialogs& dialogs,
+                            const copy_places& places = copy_places::for_this_run());
 
 }  // namespace tarvolo::app

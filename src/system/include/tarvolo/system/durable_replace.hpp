@@ -46,6 +46,13 @@ bool write_new_file(const std::filesystem::path& target, const std::string& cont
 // A small file's contents, at most `most` bytes of them. Throws io_failure.
 std::string read_small_file(const std::filesystem::path& source, std::size_t most);
 
+// A failure on the copy that copy_back puts back (opening or reading it),
+// told apart from one on the file it replaces.
+class source_failure : public io_failure {
+  public:
+    explicit source_failure(const io_failure& failed) : io_failure(failed) {}
+};
+
 // What a copy put back waits for and asks before it replaces anything.
 struct copy_back_checks {
     // How long another run of the tool that writes the target is waited for.
@@ -63,7 +70,8 @@ struct copy_back_checks {
 // its attributes on Windows) and takes the times of `source`, the file as it
 // was. The file is held against another run of the tool for the whole
 // step (see file::open_exclusive). Nothing is written where both names lead
-// to one file (`same_file`), or where the checks decline. Throws io_failure.
+// to one file (`same_file`), or where the checks decline. Throws io_failure,
+// as source_failure where the copy failed.
 enum class copied_back { done, declined, same_file };
 copied_back copy_back(const std::filesystem::path& target, const std::filesystem::path& source,
                       const copy_back_checks& checks);

@@ -67,4 +67,14 @@ class executable {
     table_location location_;
 };
 
+// An executable's table as an operation reads it: whole, through one
+// opening that ends with it, where it lies, and why it does not look like
+// the game's, if it does not.
+struct table_read {
+    chant_table table;
+    table_location location;
+    std::optional<unlikely_table> unlikely;
+};
+table_read read_table_of(const std::filesystem::path& exe);
+
 }  // namespace tarvolo::table

@@ -1,0 +1,152 @@
+#pragma once
+
+// How each operation ended: a result of its own for the export, the
+// import's check, the import and the restore, each holding only what that
+// operation can end with. messages.hpp tells each; no front-end looks
+// inside one.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "tarvolo/map/map_reading.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/table/executable.hpp"
+
+namespace tarvolo::app {
+
+// The part a file plays in an operation.
+enum class file_role { executable, map, backup, folder, output, other };
+
+// A step on a file that the system refused or failed, with the part the file
+// plays in the operation.
+class file_failure : public system::io_failure {
+  public:
+    file_failure(const system::io_failure& failed, file_role role)
+        : system::io_failure(failed), role_(role) {}
+
+    // The failure of an operation's step, its file named by its full path
+    // as the user finds it (standard input, which has none, by no path).
+    static file_failure of(const system::io_failure& failed, file_role role);
+
+    file_role role() const { return role_; }
+
+  private:
+    file_role role_;
+};
+
+// Runs a step on a file of `role`: a failure of the system there is thrown
+// as that file's failure. A step of another file inside it, which named its
+// own role, keeps it.
+template <class Step>
+auto in_role(file_role role, Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const file_failure&) {
+        throw;
+    } catch (const system::io_failure& failed) {
+        throw file_failure::of(failed, role);
+    }
+}
+
+// An entry that an import changes: its team, as it was, as it becomes.
+struct entry_change {
+    table::team_id team;
+    table::chant_entry before;
+    table::chant_entry after;
+};
+
+// Where a map row stopped the import, and what it left.
+using import_stop = map::row_stop;
+
+struct export_result {
+    enum class ended {
+        created,
+        nothing_selected,
+        map_kept,         // the player kept a map that holds edits
+        failed,           // the executable or the map
+        map_is_the_game,  // the map's name leads to the executable
+    };
+    ended how = ended::created;
+    std::filesystem::path executable = {};
+    // The map written (or that would be the executable), by its full path.
+    std::filesystem::path map = {};
+    std::optional<file_failure> failure = {};
+    // A table that does not look like the game's, or a file too short to
+    // hold one (its map shows zeros).
+    std::optional<table::unlikely_table> unlikely = {};
+    bool table_missing = false;
+};
+
+// The import's check: the map read whole against the executable's table,
+// nothing written; what diff shows.
+struct check_result {
+    enum class ended {
+        complete,
+        stopped,  // a row that cannot be used: the plan ends there
+        map_unreadable,
+        executable_unreadable,
+        table_missing,  // changes for a file too short to hold the table
+    };
+    ended how = ended::complete;
+    std::filesystem::path executable = {};
+    std::optional<file_failure> failure = {};
+    std::optional<import_stop> stop = {};
+};
+
+struct import_result {
+    enum class ended {
+        imported,
+        nothing_selected,
+        cancelled,  // the map chooser was cancelled
+        declined,   // the player chose not to import a map that holds surprises
+        stopped,    // a map row that cannot be used; the rows before it are written
+        map_unreadable,
+        copy_failed,    // a copy of the game could not be made; nothing written
+        write_failed,   // the executable could not be read or written
+        table_missing,  // the executable ends before its chant table
+    };
+    ended how = ended::imported;
+    std::filesystem::path executable = {};
+    std::optional<file_failure> failure = {};
+    std::optional<import_stop> stop = {};
+    // The entries written, in Team ID order.
+    std::vector<entry_change> changes = {};
+    // The copies this import made, by their full paths.
+    std::filesystem::path backup = {};
+    std::filesystem::path original = {};
+    // A backup was asked for, and not made: nothing changed.
+    bool backup_skipped = false;
+};
+
+// A copy whose size is not the game's.
+struct size_mismatch {
+    std::uint64_t copy;
+    std::uint64_t game;
+};
+
+struct restore_result {
+    enum class ended {
+        restored,
+        nothing_selected,
+        no_copies,         // the tool kept no copy of the game
+        cancelled,         // the menu closed, or No
+        refused,           // another game's copy, or one of another size
+        failed,            // the copy or the game
+        copy_is_the_game,  // the copy's name leads to the game itself
+    };
+    ended how = ended::restored;
+    // The game put back, and the copy put back, by their full paths.
+    std::filesystem::path game = {};
+    std::filesystem::path copy = {};
+    std::optional<file_failure> failure = {};
+    std::optional<size_mismatch> sizes = {};
+    // The game that a refused copy's record names.
+    std::filesystem::path other_game = {};
+    // The copy says of no game: an earlier version made it.
+    bool unrecorded_copy = false;
+    // The untouched game's copy that the restore kept first.
+    std::filesystem::path original = {};
+};
+
+}  // namespace tarvolo::app

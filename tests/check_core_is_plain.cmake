@@ -13,7 +13,7 @@ set(standard_headers
     system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set
     utility valarray variant vector)
 list(JOIN standard_headers "|" standard)
-set(allowed "^[ \t]*#[ \t]*include[ \t]*(<(${standard})>|\"tarvolo/(system|table|map|app|window)/[a-z_]+\\.hpp\"|\"tarvolo/version\\.hpp\")")
+set(allowed "^[ \t]*#[ \t]*include[ \t]*(<(${standard})>|\"tarvolo/(system|table|map|app|ui)/[a-z_]+\\.hpp\"|\"tarvolo/version\\.hpp\")")
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/src/table/*" "${SOURCE_DIR}/src/map/*"
     "${SOURCE_DIR}/src/app/*" "${SOURCE_DIR}/src/ui/window/*")

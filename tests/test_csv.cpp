@@ -105,22 +105,21 @@ void PrintTo(const long_row_case& c, std::ostream* os) {
 
 class CsvReaderLongRow : public ::testing::TestWithParam<long_row_case> {};
 
-// A row longer than any map's ends the reading there, as malformed data
-// naming its line, whatever fills it; the rows before it are read whole.
+// A row longer than any map's ends the reading there, marked too long at
+// its line, whatever fills it; the rows before it are read whole, and
+// nothing after it.
 TEST_P(CsvReaderLongRow, EndsTheReadingAtThatRow) {
     string_source in(GetParam().input);
     csv_reader reader(in);
     std::size_t rows_read = 0;
-    try {
-        while (reader.next_row()) {
-            ++rows_read;
-        }
-        ADD_FAILURE() << "the long row was read";
-    } catch (const malformed_data& e) {
-        EXPECT_EQ(e.line(), GetParam().line);
-        EXPECT_EQ(e.what_is_wrong(), malformed_data::problem::row_too_long);
-        EXPECT_EQ(e.limit(), static_cast<long long>(csv_reader::longest_row));
+    std::optional<csv_row> row;
+    while ((row = reader.next_row()) && !row->too_long) {
+        ++rows_read;
     }
+    ASSERT_TRUE(row) << "the long row was read";
+    EXPECT_EQ(row->line, GetParam().line);
+    EXPECT_TRUE(row->fields.empty());
+    EXPECT_FALSE(reader.next_row());
     EXPECT_EQ(rows_read, GetParam().rows_before);
 }
 

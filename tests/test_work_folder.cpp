@@ -1,5 +1,5 @@
 #include "tarvolo/system/paths.hpp"
-#include "tarvolo/window/work_folder.hpp"
+#include "tarvolo/ui/work_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
 #include "tarvolo/map/csv.hpp"
 
-#include "tarvolo/map/map_reading.hpp"
-
 namespace tarvolo::map {
 
 namespace {
 
 enum class state { start_field, in_field, in_quoted_field, quote_in_quoted_field };
+
+// A row grown past the longest a row may be, from deep in its reading to
+// next_row, which tells it.
+struct row_overflow {};
 
 bool is_line_end(int c) {
     return c == '\r' || c == '\n';
@@ -39,8 +41,7 @@ int csv_reader::peek() {
 void csv_reader::count_row_bytes(std::size_t count) {
     row_bytes_ += count;
     if (row_bytes_ > longest_row) {
-        throw malformed_data(row_line_, malformed_data::problem::row_too_long,
-                             static_cast<long long>(longest_row));
+        throw row_overflow{};
     }
 }
 
@@ -82,6 +83,21 @@ void csv_reader::count_break_inside_quotes(int c) {
 }
 
 std::optional<csv_row> csv_reader::next_row() {
+    if (too_long_) {
+        return std::nullopt;
+    }
+    try {
+        return read_row();
+    } catch (const row_overflow&) {
+        too_long_ = true;
+        csv_row row;
+        row.line = row_line_;
+        row.too_long = true;
+        return row;
+    }
+}
+
+std::optional<csv_row> csv_reader::read_row() {
     row_bytes_ = 0;
     row_line_ = line_;
     int c = get();

@@ -101,6 +101,12 @@ std::optional<std::size_t> only_field_naming(const csv_row& header, std::string_
 }
 
 // A line of nothing but blanks, or the Ctrl-Z that old editors put last.
+// A row too long to read, told as the map's data that it is.
+malformed_data too_long(const csv_row& row) {
+    return malformed_data(row.line, malformed_data::problem::row_too_long,
+                          static_cast<long long>(csv_reader::longest_row));
+}
+
 bool is_blank(const csv_row& row) {
     for (const std::string& field : row.fields) {
         if (field.find_first_not_of(" \t\x1a") != std::string::npos) {
@@ -201,16 +207,14 @@ std::optional<map_columns> columns_named_by(const csv_row& header) {
 }
 
 map_reader::map_reader(const map_source& map) : text_(text_of(map)), reader_(text_) {
-    try {
-        const std::optional<csv_row> header = reader_.next_row();
-        if (!header) {
-            header_stop_ = malformed_data(1, malformed_data::problem::empty_map);
-            return;
-        }
+    const std::optional<csv_row> header = reader_.next_row();
+    if (!header) {
+        header_stop_ = malformed_data(1, malformed_data::problem::empty_map);
+    } else if (header->too_long) {
+        header_stop_ = too_long(*header);
+    } else {
         reader_.use_separator(separator_of_header(*header));
         named_ = columns_named_by(header_by(*header, reader_.separator()));
-    } catch (const malformed_data& too_long) {
-        header_stop_ = too_long;
     }
 }
 
@@ -241,14 +245,12 @@ map_step map_reader::next() {
         stopped_ = true;
         return {std::nullopt, row_stop{*header_stop_, reader_.separator(), 0, 0}};
     }
-    std::optional<csv_row> row;
-    try {
-        row = next_row();
-    } catch (const malformed_data& too_long) {
-        return stop_at(too_long);
-    }
+    const std::optional<csv_row> row = next_row();
     if (!row) {
         return {};
+    }
+    if (row->too_long) {
+        return stop_at(too_long(*row));
     }
     if (is_blank(*row)) {
         // Blank lines at the end are no stop; before further rows they are.
@@ -275,12 +277,10 @@ std::size_t map_reader::count_rows_left() {
     std::size_t read = 0;
     std::size_t up_to_last_filled = 0;
     try {
-        while (const std::optional<csv_row> row = next_row()) {
+        for (std::optional<csv_row> row; (row = next_row()) && !row->too_long;) {
             ++read;
             up_to_last_filled = is_blank(*row) ? up_to_last_filled : read;
         }
-    } catch (const malformed_data&) {
-        // Counting stops where reading does.
     } catch (const system::io_failure&) {
         // Counting stops where reading does.
     }

@@ -26,6 +26,10 @@ file& file::operator=(file&& other) noexcept {
     return *this;
 }
 
+void fail(file_step step, const std::filesystem::path& path, int error) {
+    throw io_failure(step, path, cause_of(error, path), message_of(error));
+}
+
 void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {
     constexpr std::size_t buffer_size = 1 << 20;
     const std::unique_ptr<char[]> buffer(new char[buffer_size]);

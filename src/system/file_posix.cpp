@@ -52,10 +52,6 @@ std::string message_of(int error) {
     return std::strerror(error);
 }
 
-void fail(file_step step, const std::filesystem::path& path, int error) {
-    throw io_failure(step, path, cause_of(error, path), message_of(error));
-}
-
 namespace {
 
 [[noreturn]] void fail_not_regular(const std::filesystem::path& path) {

@@ -77,10 +77,6 @@ std::string message_of(int code) {
     return system_message(static_cast<DWORD>(code));
 }
 
-void fail(file_step step, const std::filesystem::path& path, int code) {
-    throw io_failure(step, path, cause_of(code, path), message_of(code));
-}
-
 namespace {
 
 [[noreturn]] void fail_last_error(file_step step, const std::filesystem::path& path) {

@@ -30,9 +30,12 @@ std::optional<unlikely_table> executable::doubt_about(const chant_table& read) c
         return std::nullopt;
     }
     unlikely_table doubt{entries_without_archive(read), location_.offset, std::nullopt};
-    const table_location other{location_.file_size, other_known_offset(location_.offset)};
-    if (other.holds_whole_table() && looks_like_the_games(read_table_at(other.offset))) {
-        doubt.likely_offset = other.offset;
+    // A table read this far into the file, so many of its entries naming no
+    // archive, leaves the other known offset inside the file too: the
+    // earlier one, or the later one of the short build.
+    const std::uint64_t other = other_known_offset(location_.offset);
+    if (looks_like_the_games(read_table_at(other))) {
+        doubt.likely_offset = other;
     }
     return doubt;
 }

@@ -118,26 +118,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t line = 0;
     for (;;) {
         const rule_reader::next expected = rules.read(fields, line);
-        try {
-            const auto row = reader.next_row();
-            if (expected == rule_reader::next::end) {
-                if (row) {
-                    fail("the reader found a row the rules do not");
-                }
-                return 0;
+        const auto row = reader.next_row();
+        if (expected == rule_reader::next::end) {
+            if (row) {
+                fail("the reader found a row the rules do not");
             }
-            if (!row || expected == rule_reader::next::long_row) {
-                fail("the reader missed a row, or read a row too long to hold");
-            }
-            if (row->fields != fields || row->line != line) {
-                fail("a row differs from the rules' reading");
-            }
-        } catch (const tarvolo::map::malformed_data& e) {
-            if (expected != rule_reader::next::long_row || e.line() != line ||
-                e.what_is_wrong() != tarvolo::map::malformed_data::problem::row_too_long) {
+            return 0;
+        }
+        if (row && row->too_long) {
+            if (expected != rule_reader::next::long_row || row->line != line) {
                 fail("the reader refused a row the rules accept");
             }
             return 0;
+        }
+        if (!row || expected == rule_reader::next::long_row) {
+            fail("the reader missed a row, or read a row too long to hold");
+        }
+        if (row->fields != fields || row->line != line) {
+            fail("a row differs from the rules' reading");
         }
     }
 }

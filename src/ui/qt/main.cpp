@@ -13,7 +13,7 @@
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/version.hpp"
-#include "tarvolo/window/work_folder.hpp"
+#include "tarvolo/ui/work_folder.hpp"
 
 namespace {
 

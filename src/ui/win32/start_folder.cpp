@@ -8,7 +8,7 @@
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/wide_text.hpp"
 #include "tarvolo/version.hpp"
-#include "tarvolo/window/work_folder.hpp"
+#include "tarvolo/ui/work_folder.hpp"
 
 namespace tarvolo::ui {
 

@@ -1,4 +1,4 @@
-#include "tarvolo/window/window_controller.hpp"
+#include "tarvolo/ui/window_controller.hpp"
 
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/map_import.hpp"

@@ -1,4 +1,4 @@
-#include "tarvolo/window/work_folder.hpp"
+#include "tarvolo/ui/work_folder.hpp"
 
 #include <system_error>
 

@@ -41,6 +41,9 @@ class string_source final : public byte_source {
 struct csv_row {
     std::vector<std::string> fields;
     std::size_t line = 0;  // the line the row starts on, from 1
+    // Longer than csv_reader::longest_row: its fields are not read, and
+    // nothing after it is.
+    bool too_long = false;
 };
 
 // Reads CSV rows the way the common default dialect does: fields separated by
@@ -65,13 +68,14 @@ class csv_reader {
     char separator() const { return separator_; }
 
     // The next row, or nothing at the end of input. A failure of the source
-    // reaches the caller as it was thrown; malformed_data (naming the line)
-    // when the row is longer than `longest_row`.
+    // reaches the caller as it was thrown. A row longer than `longest_row`
+    // comes back marked too_long, and the reading ends there.
     std::optional<csv_row> next_row();
 
   private:
     static constexpr int end_of_input = -1;
 
+    std::optional<csv_row> read_row();
     int get();
     int peek();
     void count_row_bytes(std::size_t count);
@@ -91,6 +95,7 @@ class csv_reader {
     std::size_t line_ = 1;
     std::size_t row_bytes_ = 0;
     std::size_t row_line_ = 1;
+    bool too_long_ = false;
 };
 
 // One CSV row ended by CR LF. A field is quoted only when it holds a comma, a

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "tarvolo/app/user_dialogs.hpp"
-#include "tarvolo/window/layout.hpp"
-#include "tarvolo/window/window_controller.hpp"
+#include "tarvolo/ui/layout.hpp"
+#include "tarvolo/ui/window_controller.hpp"
 
 namespace tarvolo::ui {
 
@@ -29,6 +29,8 @@ class main_window : public QWidget {
     const std::filesystem::path& filename() const { return controller_.filename(); }
     int backup_check() const { return controller_.backup_check(); }
 
+    // The design's names: my_btn selects the executable, my_btn1 exports
+    // ("Crear mapa de canticos"), my_btn2 imports.
     QPushButton* my_btn() const { return my_btn_; }
     QPushButton* my_btn1() const { return my_btn1_; }
     QPushButton* my_btn2() const { return my_btn2_; }

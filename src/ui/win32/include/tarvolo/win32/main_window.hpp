@@ -9,12 +9,14 @@
 #include <string>
 
 #include "tarvolo/app/user_dialogs.hpp"
-#include "tarvolo/window/layout.hpp"
-#include "tarvolo/window/window_controller.hpp"
+#include "tarvolo/ui/layout.hpp"
+#include "tarvolo/ui/window_controller.hpp"
 
 namespace tarvolo::ui {
 
-// Control identifiers, so that the window's controls can be found.
+// Control identifiers, so that the window's controls can be found; by the
+// design's names: my_btn selects the executable, my_btn1 exports ("Crear
+// mapa de canticos"), my_btn2 imports.
 namespace control_id {
 inline constexpr int my_btn = 101;
 inline constexpr int my_btn1 = 102;

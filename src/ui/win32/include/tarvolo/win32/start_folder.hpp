@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tarvolo/window/work_folder.hpp"
+#include "tarvolo/ui/work_folder.hpp"
 
 namespace tarvolo::ui {
 

@@ -118,7 +118,10 @@ bool is_blank(const csv_row& row) {
 
 map_text text_of(const map_source& map) {
     if (map.is_standard_input()) {
-        return map_text::standard_input();
+        return map_text(system::input_stream::standard_input());
+    }
+    if (map.is_stream()) {
+        return map_text(system::input_stream::open(map.path()));
     }
     return map_text(system::file::open_existing(map.path(), system::file::access::read));
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "tarvolo/system/standard_stream.hpp"
-
 namespace tarvolo::map {
 
 namespace {
@@ -31,11 +29,14 @@ class file_bytes final : public byte_source {
     std::uint64_t next_ = 0;
 };
 
-class standard_input_bytes final : public byte_source {
+class stream_bytes final : public byte_source {
   public:
-    std::size_t read(char* into, std::size_t count) override {
-        return system::read_standard_input(into, count);
-    }
+    explicit stream_bytes(system::input_stream stream) : stream_(std::move(stream)) {}
+
+    std::size_t read(char* into, std::size_t count) override { return stream_.read(into, count); }
+
+  private:
+    system::input_stream stream_;
 };
 
 }  // namespace
@@ -44,9 +45,8 @@ map_text::map_text(std::unique_ptr<byte_source> raw) : raw_(std::move(raw)) {}
 
 map_text::map_text(system::file file) : map_text(std::make_unique<file_bytes>(std::move(file))) {}
 
-map_text map_text::standard_input() {
-    return map_text(std::make_unique<standard_input_bytes>());
-}
+map_text::map_text(system::input_stream stream)
+    : map_text(std::make_unique<stream_bytes>(std::move(stream))) {}
 
 // As many bytes as asked, fewer only at the end: a pipe gives what it holds
 // at the time.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform.hpp"
+#include "posix_open.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/system/io_failure.hpp"
 
@@ -52,6 +53,22 @@ std::string message_of(int error) {
     return std::strerror(error);
 }
 
+int open_examined(const std::filesystem::path& path, int flags, mode_t mode, struct stat& info) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(file_step::open, path, errno);
+    }
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail(file_step::examine, path, error);
+    }
+    return fd;
+}
+
 namespace {
 
 [[noreturn]] void fail_not_regular(const std::filesystem::path& path) {
@@ -80,16 +97,8 @@ void set_permissions(std::intptr_t handle, const std::filesystem::path& path, mo
 // descriptor is kept only for a regular file, where the flag changes nothing
 // (reads and writes of a regular file never wait on it), so it stays set.
 file::opened open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd < 0) {
-        fail(file_step::open, path, errno);
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail(file_step::examine, path, error);
-    }
+    const int fd = open_examined(path, flags | O_NONBLOCK, mode, info);
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         fail_not_regular(path);

@@ -25,16 +25,4 @@ std::optional<io_failure> write_to_standard(bool error, const std::string& text)
     return std::nullopt;
 }
 
-std::size_t read_standard_input(void* into, std::size_t count) {
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, into, count);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            fail(file_step::read, {}, errno);
-        }
-    }
-}
-
 }  // namespace tarvolo::system

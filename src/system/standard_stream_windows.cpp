@@ -69,23 +69,6 @@ std::string for_the_reader(const std::string& utf8, UINT code_page) {
 
 // A pipe whose writer has closed it ends the input, as the end of a file
 // does.
-std::size_t read_standard_input(void* into, std::size_t count) {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (input == nullptr || input == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    DWORD got = 0;
-    if (!ReadFile(input, into, static_cast<DWORD>(std::min<std::size_t>(count, 1 << 20)), &got,
-                  nullptr)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
-            return 0;
-        }
-        fail(file_step::read, {}, static_cast<int>(error));
-    }
-    return got;
-}
-
 std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
     const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {

@@ -85,30 +85,33 @@ struct map_step {
     std::optional<row_stop> stop;
 };
 
-// Where a chants map is read: a file, or standard input (a command line's
-// "-"); either is read once, from its first byte.
+// Where a chants map is read: a regular file, or a stream read once in
+// order (standard input, a command line's "-", or any file that is not a
+// folder: a pipe, a FIFO, /dev/stdin), from its first byte.
 class map_source {
   public:
     map_source(std::filesystem::path file) : path_(std::move(file)) {}
     map_source(const char* file) : path_(file) {}
     map_source(const std::string& file) : path_(file) {}
-    static map_source standard_input() {
-        map_source input(std::filesystem::path{});
-        input.standard_input_ = true;
+    static map_source standard_input() { return stream({}); }
+    static map_source stream(std::filesystem::path file) {
+        map_source input(std::move(file));
+        input.stream_ = true;
         return input;
     }
 
-    bool is_standard_input() const { return standard_input_; }
+    bool is_stream() const { return stream_; }
+    bool is_standard_input() const { return stream_ && path_.empty(); }
     // The file; empty for standard input, as a failure to read it names it.
     const std::filesystem::path& path() const { return path_; }
 
   private:
     std::filesystem::path path_;
-    bool standard_input_ = false;
+    bool stream_ = false;
 };
 
 // A chants map, read row by row past its header row. Only a regular file
-// (or standard input) is read. Its separator is taken from the header row:
+// (or a stream) is read. Its separator is taken from the header row:
 // a header with no comma and a semicolon (as a spreadsheet with a European
 // list separator saves it), or else a tab, makes that character the
 // separator of the whole file; otherwise it is the comma. Lines of nothing but blanks (or a final

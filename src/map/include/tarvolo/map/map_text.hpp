@@ -7,6 +7,7 @@
 
 #include "tarvolo/map/csv.hpp"
 #include "tarvolo/system/file.hpp"
+#include "tarvolo/system/input_stream.hpp"
 
 namespace tarvolo::map {
 
@@ -21,8 +22,8 @@ class map_text final : public byte_source {
     explicit map_text(system::file file);
     // The text of the bytes `raw` gives, however few at a time.
     explicit map_text(std::unique_ptr<byte_source> raw);
-    // The text that comes on standard input.
-    static map_text standard_input();
+    // The text of a stream: standard input, a pipe, a FIFO.
+    explicit map_text(system::input_stream stream);
 
     std::size_t read(char* into, std::size_t count) override;
 

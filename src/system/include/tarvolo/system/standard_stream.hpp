@@ -39,9 +39,4 @@ class standard_stream : public std::streambuf {
     std::optional<io_failure> failure_;
 };
 
-// Up to `count` of the next bytes of standard input, as they come (a pipe, a
-// file, a terminal); 0 only at its end. A failure throws io_failure for the
-// step read, with an empty path, which names standard input.
-std::size_t read_standard_input(void* into, std::size_t count);
-
 }  // namespace tarvolo::system

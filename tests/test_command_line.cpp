@@ -1,8 +1,10 @@
 #include "tarvolo/cli/command_line.hpp"
 #include "tarvolo/system/paths.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -232,21 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,1001,0_text.afs\r\n2,7,\r\n3,8,x_text.afs\r\n3,9,0_sound.afs\r\n",
                  exit_status::surprising_map,
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n"
-                 "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n" +
-                     texts::entries_would_change(2) + '\n',
-                 inexact_at(3) + '\n'},
+                 "Team ID 3: 1003 x_text.afs -> 9 0_sound.afs\n",
+                 inexact_at(3) + '\n' + texts::entries_would_change(2) + '\n'},
         cli_case{"diff_stops_where_import_would",
                  {"diff", "game.exe", "edit.csv"},
                  header + "2,7,0_sound.afs\r\n\r\n3,9,\r\n",
-                 exit_status::malformed_map,
+                 exit_status::surprising_map,
                  "Team ID 2: 1002 x_sound.afs -> 7 0_sound.afs\n",
                  stop_at(3, texts::rows::blank_line, 1, 1) + '\n'},
         cli_case{"diff_no_change",
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,1004,0_sound.afs\r\n",
                  exit_status::success,
-                 texts::entries_would_change(0) + '\n',
-                 ""},
+                 "",
+                 texts::entries_would_change(0) + '\n'},
         cli_case{"diff_short_executable",
                  {"diff", "short.exe", "edit.csv"},
                  header + "1,2,\r\n",
@@ -258,9 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"diff", "game.exe", "edit.csv"},
                  header + "4,4,0_sound.afs\r\n",
                  exit_status::would_change,
-                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n" + texts::entries_would_change(1) +
-                     '\n',
-                 ""},
+                 "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n",
+                 texts::entries_would_change(1) + '\n'},
         cli_case{"diff_missing_executable",
                  {"diff", "gone.exe", "edit.csv"},
                  header,
@@ -456,9 +456,8 @@ TEST_P(CommandLineHelp, AnswersAsAskedAndEndsWell) {
     }
 }
 
-const char* const whole_help = "Uso:\n  tarvolo-chants export [--force] [-o ARCHIVO] [--] EXE\n";
-const char* const import_usage =
-    "Uso: tarvolo-chants import [--backup] [--force] [--quiet] [--] EXE MAP\n";
+const char* const whole_help = "Uso:\n  tarvolo-chants export [-f] [-o ARCHIVO] [--] EXE\n";
+const char* const import_usage = "Uso: tarvolo-chants import [-b] [-f] [-q] [--] EXE MAP\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Asked, CommandLineHelp,
@@ -471,16 +470,33 @@ INSTANTIATE_TEST_SUITE_P(
         help_case{"help_option_then_command",
                   {"--help", "export"},
                   0,
-                  "Uso: tarvolo-chants export [--force] [-o ARCHIVO] [--] EXE\n",
+                  "Uso: tarvolo-chants export [-f] [-o ARCHIVO] [--] EXE\n",
                   "--output"},
         help_case{"help_among_files",
                   {"diff", "game.exe", "-h"},
                   0,
-                  "Uso: tarvolo-chants diff [--] EXE MAP\n",
-                  "no escribe nada"},
+                  "Uso: tarvolo-chants diff [--format=tsv] [--] EXE MAP\n",
+                  "  --format=tsv"},
         help_case{"help_after_two_dashes_is_a_file", {"export", "--", "--help"}, 1, "", ""},
         help_case{"help_for_an_unknown_command", {"help", "show"}, 2, "", ""}),
     testing::case_name);
+
+// Every help line fits a terminal of 80 columns.
+TEST(CommandLineHelpLines, FitEightyColumns) {
+    std::vector<std::vector<std::string>> asked = {{"--help"}};
+    for (const char* command : {"export", "import", "diff", "restore"}) {
+        asked.push_back({"help", command});
+    }
+    for (const auto& args : asked) {
+        std::istringstream lines(run(args).out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            EXPECT_LE(columns, 80) << line;
+        }
+    }
+}
 
 // After "--" every argument is a file, even one that starts with "-".
 TEST(CommandLineOptions, EndWithTwoDashes) {
@@ -495,6 +511,162 @@ TEST(CommandLineOptions, EndWithTwoDashes) {
     EXPECT_EQ(entry_of("-x.exe", 1), (chant_entry{5, 3}));
     EXPECT_EQ(run({"export", "--", "-x.exe"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists("-x chants map.csv"));
+}
+
+// Each short, bundled or attached form of the options does what its long
+// form does: the same status, the same words, the same files left.
+struct option_form_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> long_form;
+};
+
+void PrintTo(const option_form_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The status, the words (the scratch folder's name taken out) and every
+// file left, by name and contents, after one run over a fresh game, a map
+// to review (blanks before a label) and an edited exported map.
+struct run_and_files {
+    outcome told;
+    std::map<std::string, std::string> files;
+};
+
+run_and_files run_in_a_fresh_folder(const std::vector<std::string>& args) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("edit.csv", header + "1,5, x_text.afs\r\n2,7,0_sound.afs\r\n");
+    EXPECT_EQ(run({"export", "game.exe"}).status, 0);
+    write_file("game chants map.csv", read_file("game chants map.csv") + "note\r\n");
+    run_and_files after{run(args), {}};
+    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
+    const std::pair<std::string, const char*> named[] = {{system::utf8(untouched), "<untouched>"},
+                                                         {system::utf8(dir.path()), "<here>"}};
+    for (std::string* text : {&after.told.out, &after.told.err}) {
+        for (const auto& [name, marker] : named) {
+            for (std::size_t at; !name.empty() && (at = text->find(name)) != std::string::npos;) {
+                text->replace(at, name.size(), marker);
+            }
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        // A copy's record holds when it was made.
+        if (entry.is_regular_file() && entry.path().extension() != ".txt") {
+            after.files[system::utf8(entry.path().lexically_relative(dir.path()))] =
+                read_file(entry.path());
+        }
+    }
+    return after;
+}
+
+class CommandLineOptionForms : public ::testing::TestWithParam<option_form_case> {};
+
+TEST_P(CommandLineOptionForms, DoWhatTheLongFormDoes) {
+    const option_form_case& c = GetParam();
+    const run_and_files given = run_in_a_fresh_folder(c.args);
+    const run_and_files long_form = run_in_a_fresh_folder(c.long_form);
+    EXPECT_NE(given.told.status, exit_status::bad_usage) << given.told.err;
+    EXPECT_EQ(given.told.status, long_form.told.status);
+    EXPECT_EQ(given.told.out, long_form.told.out);
+    EXPECT_EQ(given.told.err, long_form.told.err);
+    EXPECT_EQ(given.files, long_form.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spelled, CommandLineOptionForms,
+    ::testing::Values(
+        option_form_case{"output_attached",
+                         {"export", "-oout.csv", "game.exe"},
+                         {"export", "--output", "out.csv", "game.exe"}},
+        option_form_case{"output_after_a_blank",
+                         {"export", "-o", "out.csv", "game.exe"},
+                         {"export", "--output", "out.csv", "game.exe"}},
+        option_form_case{"output_with_equals",
+                         {"export", "--output=out.csv", "game.exe"},
+                         {"export", "--output", "out.csv", "game.exe"}},
+        option_form_case{"output_after_the_file",
+                         {"export", "game.exe", "-o", "out.csv"},
+                         {"export", "--output", "out.csv", "game.exe"}},
+        option_form_case{
+            "export_forced", {"export", "-f", "game.exe"}, {"export", "--force", "game.exe"}},
+        option_form_case{"bundled",
+                         {"import", "-bf", "game.exe", "edit.csv"},
+                         {"import", "--backup", "--force", "game.exe", "edit.csv"}},
+        option_form_case{"bundled_the_other_way",
+                         {"import", "-fbq", "game.exe", "edit.csv"},
+                         {"import", "--backup", "--force", "--quiet", "game.exe", "edit.csv"}},
+        option_form_case{"one_by_one",
+                         {"import", "-b", "-f", "game.exe", "edit.csv"},
+                         {"import", "--backup", "--force", "game.exe", "edit.csv"}},
+        option_form_case{"backup_alone",
+                         {"import", "-b", "game.exe", "edit.csv"},
+                         {"import", "--backup", "game.exe", "edit.csv"}},
+        option_form_case{"among_the_files",
+                         {"import", "game.exe", "-f", "edit.csv"},
+                         {"import", "--force", "game.exe", "edit.csv"}},
+        option_form_case{"format_after_a_blank",
+                         {"diff", "--format", "tsv", "game.exe", "edit.csv"},
+                         {"diff", "--format=tsv", "game.exe", "edit.csv"}},
+        option_form_case{"restore_forced",
+                         {"restore", "-f", "game.exe", "edit.csv"},
+                         {"restore", "--force", "game.exe", "edit.csv"}}),
+    testing::case_name);
+
+// Options written wrong are told by the name the user gave them.
+TEST(CommandLineOptions, WrongOnesAreToldAsWritten) {
+    scratch_dir dir;
+    const std::pair<std::vector<std::string>, std::string> wrong[] = {
+        {{"export", "-o"}, texts::command_line::needs_a_file("-o")},
+        {{"export", "game.exe", "--output"}, texts::command_line::needs_a_file("--output")},
+        {{"export", "--output=", "game.exe"}, texts::command_line::needs_a_file("--output")},
+        {{"import", "-bx", "game.exe", "edit.csv"},
+         texts::command_line::unknown_option_for("-x", "import")},
+        {{"diff", "--format=csv", "game.exe", "edit.csv"},
+         texts::command_line::unknown_format("csv")},
+        {{"diff", "game.exe", "edit.csv", "--format"},
+         texts::command_line::needs_a_format("--format")},
+    };
+    for (const auto& [args, told] : wrong) {
+        const auto result = run(args);
+        EXPECT_EQ(result.status, exit_status::bad_usage);
+        EXPECT_EQ(result.err,
+                  "tarvolo-chants: " + told + '\n' + texts::command_line::try_help() + '\n');
+    }
+}
+
+// diff --format=tsv: one line per change, five fields a script splits on
+// tabs, an archive index with no label as its number; nothing else.
+TEST(CommandLineDiff, WritesTabSeparatedFieldsForScripts) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    put_entry("game.exe", table_offset_of("game.exe"), 9, 1009, 7);
+    write_file("edit.csv", header +
+                               "1,1001,x_text.afs\r\n"   // the label alone
+                               "2,7,x_sound.afs\r\n"     // BIN ID alone
+                               "3,9,0_sound.afs\r\n"     // both
+                               "4,1004,0_sound.afs\r\n"  // nothing
+                               "9,5,\r\n");              // from an index with no label
+    const auto result = run({"diff", "--format=tsv", "game.exe", "edit.csv"});
+    EXPECT_EQ(result.status, exit_status::would_change);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        rows.push_back(fields);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"1", "1001", "0_text.afs", "1001", "x_text.afs"},
+        {"2", "1002", "x_sound.afs", "7", "x_sound.afs"},
+        {"3", "1003", "x_text.afs", "9", "0_sound.afs"},
+        {"9", "1009", "7", "5", "7"},
+    };
+    EXPECT_EQ(rows, expected) << result.out;
+    EXPECT_EQ(result.err, on_stderr(texts::entries_would_change(4) + '\n'));
 }
 
 TEST(CommandLineDiff, WritesNothing) {
@@ -727,7 +899,14 @@ class SurprisingMaps : public ::testing::TestWithParam<surprise_case> {
 TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
     const surprise_case& c = GetParam();
     const std::string before = read_file("game.exe");
+    // diff ends as the import without --force does; after an import that
+    // went ahead, by whether it changed anything.
+    const auto diff = run({"diff", "game.exe", "edit.csv"});
     const auto asked = run({"import", "--backup", "game.exe", "edit.csv"});
+    const bool changed = read_file("game.exe") != before;
+    EXPECT_EQ(diff.status, asked.status != 0 ? asked.status
+                           : changed         ? exit_status::would_change
+                                             : exit_status::success);
     if (c.findings.empty()) {
         EXPECT_EQ(asked.status, 0) << asked.err;
         EXPECT_TRUE(read_file("game.bak") == before);
@@ -742,10 +921,10 @@ TEST_P(SurprisingMaps, AreToldAndLeftUnwrittenUnlessForced) {
     EXPECT_EQ(asked.err, on_stderr(told + texts::findings::nothing_written + '\n'));
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
-    // diff tells the same, and ends as the import would.
-    const auto diff = run({"diff", "game.exe", "edit.csv"});
-    EXPECT_EQ(diff.err, on_stderr(told.substr(told.find('\n') + 1)));
-    EXPECT_EQ(diff.status, c.forced_status == 0 ? exit_status::surprising_map : c.forced_status);
+    // diff tells the same.
+    const std::string would_change =
+        c.forced_status == 0 ? texts::entries_would_change(c.forced_changes.size()) + '\n' : "";
+    EXPECT_EQ(diff.err, on_stderr(told.substr(told.find('\n') + 1) + would_change));
 
     const auto forced = run({"import", "--backup", "--force", "game.exe", "edit.csv"});
     EXPECT_EQ(forced.status, c.forced_status) << forced.err;
@@ -852,7 +1031,9 @@ TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
     EXPECT_EQ(refused.err, on_stderr(std::string(texts::findings::intro) + '\n' + doubt + '\n' +
                                      texts::findings::nothing_written + '\n'));
     EXPECT_TRUE(read_file("other.exe") == before);
-    EXPECT_EQ(run({"diff", "other.exe", "edit.csv"}).err, on_stderr(doubt + '\n'));
+    const auto diffed = run({"diff", "other.exe", "edit.csv"});
+    EXPECT_EQ(diffed.status, refused.status);
+    EXPECT_EQ(diffed.err, on_stderr(doubt + '\n' + texts::entries_would_change(1) + '\n'));
     const auto exported = run({"export", "other.exe"});
     EXPECT_EQ(exported.status, 0);
     EXPECT_NE(exported.out.find(doubt), std::string::npos) << exported.out;
@@ -995,6 +1176,49 @@ TEST(CommandLineProgram, StandardStreamsStandForFiles) {
         << read_file("err.txt");
 #endif
 }
+
+#ifndef _WIN32
+// A map named by a file that is read once: a pipe, /dev/stdin, a FIFO, a
+// shell's process substitution; each read as "-" is, and imported whole.
+struct streamed_map_case {
+    const char* name;
+    const char* command;  // for bash, with TOOL for the program
+};
+
+void PrintTo(const streamed_map_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MapsReadOnce : public ::testing::TestWithParam<streamed_map_case> {};
+
+TEST_P(MapsReadOnce, AreImportedAsAFileIs) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n");
+    ASSERT_EQ(::mkfifo("fifo.csv", 0600), 0);
+    std::string command = GetParam().command;
+    const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
+    command.replace(command.find("TOOL"), 4, tool);
+    const std::string quoted = "bash -c '" + command + "' > out.txt 2> err.txt";
+    EXPECT_EQ(exit_status_of(quoted), 0) << read_file("err.txt");
+    EXPECT_EQ(entry_of("game.exe", 1), (chant_entry{5, 3}));
+    EXPECT_EQ(entry_of("game.exe", 2), (chant_entry{7, 0}));
+    EXPECT_EQ(read_file("err.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Named, MapsReadOnce,
+    ::testing::Values(
+        streamed_map_case{"dev_stdin", "TOOL import game.exe /dev/stdin < edit.csv"},
+        streamed_map_case{"pipe_as_dev_stdin", "cat edit.csv | TOOL import game.exe /dev/stdin"},
+        streamed_map_case{"process_substitution", "TOOL import game.exe <(cat edit.csv)"},
+        // Should the tool not open the FIFO, its writer is let go.
+        streamed_map_case{"fifo",
+                          "cat edit.csv > fifo.csv & TOOL import game.exe fifo.csv; "
+                          "s=$?; dd if=fifo.csv iflag=nonblock count=0 2>/dev/null; "
+                          "exit $s"}),
+    testing::case_name);
+#endif
 
 // Standard output that cannot be written (a full disk) is a failure to
 // write, told on standard error; a reader that has gone is not.

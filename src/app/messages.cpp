@@ -404,6 +404,16 @@ std::string change_line(const entry_change& change) {
            " -> " + entry_text(change.after);
 }
 
+std::string change_fields(const entry_change& change) {
+    const auto archive = [](const table::chant_entry& entry) {
+        const std::string_view label = map::archive_label(entry.archive_index);
+        return label.empty() ? std::to_string(entry.archive_index) : std::string(label);
+    };
+    return std::to_string(change.team.value()) + '\t' + std::to_string(change.before.bin_id) +
+           '\t' + archive(change.before) + '\t' + std::to_string(change.after.bin_id) + '\t' +
+           archive(change.after);
+}
+
 std::string edits_line(const map_edits& edits, const std::filesystem::path& exe) {
     if (edits.unmatched) {
         return texts::map_unmatched(system::utf8(edits.map));

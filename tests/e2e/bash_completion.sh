@@ -33,12 +33,15 @@ completes "" -- --help --version diff export help import restore
 completes im -- import
 completes help "" -- diff export import restore
 completes import --b -- --backup
-completes import - -- -- --backup --force --help --quiet
-completes diff - -- -- --help
+completes import - -- -- --backup --force --help --quiet -b -f -q
+completes diff - -- -- --format=tsv --help
+completes diff --format "" -- tsv
+completes diff --format tsv TARVOLO.EXE M -- Mapa.CSV
+completes restore - -- -- --force --help --list -f
 completes export "" -- Juegos TARVOLO.EXE
 completes import --backup TARVOLO.EXE "" -- Juegos Mapa.CSV
 completes diff TARVOLO.EXE M -- Mapa.CSV
-completes export - -- -- --force --help --output -o
+completes export - -- -- --force --help --output -f -o
 completes export -o "" -- Juegos Mapa.CSV TARVOLO original.BAK TARVOLO.EXE notas.txt
 completes export -o mapa.csv "" -- Juegos TARVOLO.EXE
 completes export TARVOLO.EXE "" --

@@ -16,7 +16,7 @@ _tarvolo_chants() {
         ;;
     import)
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--backup --force --quiet --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "-b --backup -f --force -q --quiet --help --" -- "$current")
             return
         fi
         ;;
@@ -28,19 +28,23 @@ _tarvolo_chants() {
             return
         fi
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--force --output -o --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "-f --force -o --output --help --" -- "$current")
             return
         fi
         ;;
     restore)
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--force --list --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "-f --force --list --help --" -- "$current")
             return
         fi
         ;;
     diff)
+        if [[ ${COMP_WORDS[COMP_CWORD - 1]} == --format ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "tsv" -- "$current")
+            return
+        fi
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "--format=tsv --help --" -- "$current")
             return
         fi
         ;;
@@ -53,7 +57,7 @@ _tarvolo_chants() {
     # folders always, to walk into.
     local files=0 i
     for ((i = 2; i < COMP_CWORD; i++)); do
-        if [[ ${COMP_WORDS[i]} == @(-o|--output) ]]; then
+        if [[ ${COMP_WORDS[i]} == @(-o|--output|--format) ]]; then
             i=$((i + 1))
         elif [[ ${COMP_WORDS[i]} != -* ]]; then
             files=$((files + 1))

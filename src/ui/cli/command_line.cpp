@@ -1,6 +1,9 @@
 #include "tarvolo/cli/command_line.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -20,68 +23,8 @@ namespace tarvolo::ui {
 
 namespace {
 
-constexpr const char* program = "tarvolo-chants";
-
-// The help speaks Spanish, as every outcome does; the commands, the options
-// and the chants map's columns keep their names.
-// The usage lines after those of the commands.
-constexpr const char* other_usages[] = {"help [ORDEN]", "--help | --version"};
-
-constexpr const char* about_text =
-    "Ve y cambia qu\u00e9 c\u00e1ntico tiene cada equipo en el ejecutable de Tarvolo.\n";
-
-constexpr const char* export_help =
-    "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
-    "                      \"<nombre> chants map.csv\", en la carpeta actual; un mapa\n"
-    "                      con cambios que EXE no tiene no se reemplaza\n"
-    "    --force           reemplaza ese mapa\n"
-    "    -o, --output ARCHIVO\n"
-    "                      escribe el mapa en ARCHIVO; con -, en la salida\n"
-    "                      est\u00e1ndar\n";
-constexpr const char* import_help =
-    "  import EXE MAP      escribe en EXE las entradas que lista el mapa MAP; antes\n"
-    "                      lee el mapa entero, y un mapa con algo que revisar (una\n"
-    "                      primera fila que no es la cabecera, un AFS FILE que no es\n"
-    "                      ninguno de los cuatro, una fila que detendr\u00eda la\n"
-    "                      importaci\u00f3n a medias) se explica y no se escribe nada\n"
-    "    --backup          antes copia EXE en \"<nombre>.bak\", en la carpeta actual\n"
-    "                      (si es de otro juego, con la carpeta de EXE en el nombre).\n"
-    "                      La primera vez que escribe en EXE guarda el juego sin\n"
-    "                      cambios en ~/Documents/Tarvolo Chants Tool, y no lo\n"
-    "                      reemplaza nunca. Si nada cambia, no copia nada.\n"
-    "    --force           importa ese mapa tal como se lee\n"
-    "    --quiet           no lista las entradas que cambiaron, solo cu\u00e1ntas\n"
-    "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
-constexpr const char* diff_help =
-    "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP (en la salida\n"
-    "                      de errores) y lo que cambiar\u00eda en EXE (en la salida\n"
-    "                      est\u00e1ndar); no escribe nada. Termina como import: 1, 3\n"
-    "                      o 4; 5 si cambiar\u00eda alguna entrada, 0 si ninguna.\n"
-    "                      Con MAP -, lee el mapa de la entrada est\u00e1ndar.\n";
-constexpr const char* restore_help =
-    "  restore EXE [COPIA] pone la copia COPIA en lugar de EXE (en el archivo al que\n"
-    "                      lleve, si EXE es un enlace); sin COPIA, la \u00faltima copia\n"
-    "                      de seguridad de EXE, en la carpeta actual o en\n"
-    "                      ~/Documents/Tarvolo Chants Tool\n"
-    "    --list            muestra las copias de EXE, con sus fechas, y no escribe\n"
-    "    --force           la restaura aunque sea de otro juego o de otro tama\u00f1o\n";
-constexpr const char* help_help = "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
-
-constexpr const char* options_text =
-    "Opciones:\n"
-    "  --                  termina las opciones: un nombre de archivo despu\u00e9s puede\n"
-    "                      empezar por -\n"
-    "  -h, --help          muestra esta ayuda; ORDEN --help, la de una orden\n"
-    "  -V, --version       muestra la versi\u00f3n\n";
-
-constexpr const char* exit_text =
-    "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
-    "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 hay algo que revisar\n"
-    "y no se escribi\u00f3 nada (v\u00e9ase --force), 5 diff: cambiar\u00eda alguna entrada,\n"
-    "6 otra importaci\u00f3n o restauraci\u00f3n escrib\u00eda el juego y no termin\u00f3 a "
-    "tiempo.\n"
-    "Los errores y lo que hay que revisar van a la salida de errores, cada l\u00ednea\n"
-    "tras \"tarvolo-chants: \".\n";
+namespace texts = app::texts::command_line;
+constexpr const char* program = texts::program;
 
 // Options are ASCII, so they compare equal whatever the native character type.
 bool is(const argument& arg, std::string_view option) {
@@ -111,14 +54,18 @@ struct invocation {
     bool force = false;
     bool list = false;
     bool quiet = false;
+    // diff: one tab-separated line per change, for scripts.
+    bool tsv = false;
     // Where export writes the map, if not in its usual place.
     std::optional<std::filesystem::path> output;
     std::vector<std::filesystem::path> files;
 
     std::filesystem::path file(std::size_t i) const { return i < files.size() ? files[i] : ""; }
+    // Read once, in order, whatever it is but a folder: a pipe and a FIFO
+    // serve as well as a file.
     map::map_source map() const {
         return is_standard_stream(file(1)) ? map::map_source::standard_input()
-                                           : map::map_source(file(1));
+                                           : map::map_source::stream(file(1));
     }
 };
 
@@ -299,9 +246,10 @@ int run_import(const invocation& call, std::ostream& out, std::ostream& err) {
 }
 
 // What the import would ask about, on standard error; the changes, as far
-// as the import would get, on standard output. It ends as the import would
-// without --force (a failure, a stop, something to review), or says whether
-// any entry would change.
+// as the import would get, on standard output, one line each (tab-separated
+// fields with --format=tsv), and nothing else there. It ends as the import
+// would without --force (a failure, something to review, a stop among
+// them), or says whether any entry would change.
 int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     const app::checked_import preview = app::preview_import(call.file(0), call.map());
     const bool stopped = preview.result.how == app::check_result::ended::stopped;
@@ -311,12 +259,11 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     to_error(err, app::findings_lines(preview));
     const std::vector<app::entry_change> changes = preview.plan.changes();
     for (const app::entry_change& change : changes) {
-        out << app::change_line(change) << '\n';
+        out << (call.tsv ? app::change_fields(change) : app::change_line(change)) << '\n';
     }
-    if (stopped) {
-        return exit_status::malformed_map;
+    if (!stopped) {
+        to_error(err, app::texts::entries_would_change(changes.size()));
     }
-    out << app::texts::entries_would_change(changes.size()) << '\n';
     if (app::holds_surprises(preview)) {
         return exit_status::surprising_map;
     }
@@ -359,25 +306,27 @@ struct command {
     const char* help;
     std::size_t least_files;
     std::size_t most_files;
+    // Its options, each by the GNU syntax (see parse).
     bool takes_backup;
     bool takes_force;
     bool takes_output;
     bool takes_list;
     bool takes_quiet;
+    bool takes_format;
     // The file that "-" may stand for (standard input): MAP, or none.
     bool reads_a_map;
     int (*run)(const invocation&, std::ostream&, std::ostream&);
 };
 
 constexpr command commands[] = {
-    {"export", "export [--force] [-o ARCHIVO] [--] EXE", export_help, 1, 1, false, true, true,
-     false, false, false, run_export},
-    {"import", "import [--backup] [--force] [--quiet] [--] EXE MAP", import_help, 2, 2, true, true,
-     false, false, true, true, run_import},
-    {"diff", "diff [--] EXE MAP", diff_help, 2, 2, false, false, false, false, false, true,
-     run_diff},
-    {"restore", "restore [--force | --list] [--] EXE [COPIA]", restore_help, 1, 2, false, true,
-     false, true, false, false, run_restore},
+    {"export", texts::export_usage, texts::export_help, 1, 1, false, true, true, false, false,
+     false, false, run_export},
+    {"import", texts::import_usage, texts::import_help, 2, 2, true, true, false, false, true, false,
+     true, run_import},
+    {"diff", texts::diff_usage, texts::diff_help, 2, 2, false, false, false, false, false, true,
+     true, run_diff},
+    {"restore", texts::restore_usage, texts::restore_help, 1, 2, false, true, false, true, false,
+     false, false, run_restore},
 };
 
 const command* command_named(const argument& name) {
@@ -387,75 +336,136 @@ const command* command_named(const argument& name) {
 }
 
 void show_help(std::ostream& out) {
-    out << "Uso:\n";
+    out << texts::usage_heading << '\n';
     for (const command& c : commands) {
         out << "  " << program << ' ' << c.usage << '\n';
     }
-    for (const char* usage : other_usages) {
+    for (const char* usage : texts::other_usages) {
         out << "  " << program << ' ' << usage << '\n';
     }
-    out << '\n' << about_text << '\n' << "\u00d3rdenes:\n";
+    out << '\n' << texts::about << '\n' << texts::commands_heading << '\n';
     for (const command& c : commands) {
         out << c.help;
     }
-    out << help_help << options_text << '\n' << exit_text;
+    out << texts::help_help << texts::options << '\n' << texts::exit_statuses;
 }
 
 void show_command_help(const command& c, std::ostream& out) {
-    out << "Uso: " << program << ' ' << c.usage << '\n' << c.help;
+    out << texts::usage_heading << ' ' << program << ' ' << c.usage << '\n' << c.help;
 }
 
-// The files of the command line, or what was wrong with it.
-std::optional<std::string> parse(const command& cmd, const std::vector<argument>& args,
-                                 invocation& call) {
-    bool options_ended = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (!options_ended && is(args[i], "--")) {
-            options_ended = true;
-        } else if (!options_ended && is(args[i], "--backup") && cmd.takes_backup) {
-            call.backup = true;
-        } else if (!options_ended && is(args[i], "--force") && cmd.takes_force) {
-            call.force = true;
-        } else if (!options_ended && is(args[i], "--list") && cmd.takes_list) {
-            call.list = true;
-        } else if (!options_ended && is(args[i], "--quiet") && cmd.takes_quiet) {
-            call.quiet = true;
-        } else if (!options_ended && (is(args[i], "-o") || is(args[i], "--output")) &&
-                   cmd.takes_output) {
-            if (i + 1 == args.size() || args[i + 1].empty()) {
-                return shown(args[i]) + " necesita un archivo (o -, la salida est\u00e1ndar)";
-            }
-            call.output = std::filesystem::path(args[++i]);
-        } else if (!options_ended && args[i].size() > 1 && args[i].front() == '-') {
-            return "opci\u00f3n desconocida \"" + shown(args[i]) + "\" para " + cmd.name;
-        } else if (args[i].empty()) {
-            return "un nombre de archivo vac\u00edo";
-        } else {
-            call.files.emplace_back(args[i]);
+// The option among the arguments that a value was missing for: the last of
+// its spellings given.
+std::string option_missing_its_value(const std::vector<std::string>& args) {
+    for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+        if (*arg == "-o" || *arg == "--output" || *arg == "--format") {
+            return *arg;
         }
     }
+    return "--output";
+}
+
+// The command's options and files, by the GNU syntax that CLI11 reads:
+// long options with their value after a blank or "=", short ones bundled
+// (-bf) and with their value attached (-oARCHIVO), "--" ending the
+// options; or what was wrong with them, in the user's words.
+std::optional<std::string> read_options(const command& cmd, const std::vector<std::string>& args,
+                                        invocation& call) {
+    CLI::App parser;
+    parser.set_help_flag();
+    parser.allow_extras();
+    std::string output;
+    std::string format;
+    if (cmd.takes_backup) {
+        parser.add_flag("-b,--backup", call.backup);
+    }
+    if (cmd.takes_force) {
+        parser.add_flag("-f,--force", call.force);
+    }
+    CLI::Option* output_option =
+        cmd.takes_output ? parser.add_option("-o,--output", output) : nullptr;
+    if (cmd.takes_list) {
+        parser.add_flag("--list", call.list);
+    }
+    if (cmd.takes_quiet) {
+        parser.add_flag("-q,--quiet", call.quiet);
+    }
+    CLI::Option* format_option = cmd.takes_format ? parser.add_option("--format", format) : nullptr;
+    std::vector<std::string> files;
+    parser.add_option("files", files);
+    // CLI11 would take the next argument for an empty value after "=".
+    const auto ended = std::find(args.begin(), args.end(), "--");
+    for (const char* option : {"--output=", "--format="}) {
+        if (std::find(args.begin(), ended, option) != ended) {
+            const std::string name(option, std::strlen(option) - 1);
+            return name == "--format" ? texts::needs_a_format(name) : texts::needs_a_file(name);
+        }
+    }
+    try {
+        parser.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::ParseError&) {
+        const std::string option = option_missing_its_value(args);
+        return option == "--format" ? texts::needs_a_format(option) : texts::needs_a_file(option);
+    }
+    // CLI11 keeps the "--" that ended the options among what it did not take.
+    for (const std::string& extra : parser.remaining()) {
+        if (extra != "--") {
+            return texts::unknown_option_for(extra, cmd.name);
+        }
+    }
+    if (output_option && output_option->count() > 0) {
+        if (output.empty()) {
+            return texts::needs_a_file(option_missing_its_value(args));
+        }
+        call.output = std::filesystem::u8path(output);
+    }
+    if (format_option && format_option->count() > 0 && format != "tsv") {
+        return texts::unknown_format(format);
+    }
+    call.tsv = format == "tsv";
+    for (const std::string& file : files) {
+        if (file.empty()) {
+            return std::string(texts::empty_file_name);
+        }
+        call.files.push_back(std::filesystem::u8path(file));
+    }
+    return std::nullopt;
+}
+
+// The command's files, in number, and "-" only where a map may be read.
+std::optional<std::string> check_files(const command& cmd, const invocation& call) {
     const std::size_t count = call.files.size();
     if (count < cmd.least_files || count > cmd.most_files) {
-        const std::string needed = cmd.least_files == cmd.most_files
-                                       ? (cmd.least_files == 1 ? "EXE" : "EXE y MAP")
-                                       : "EXE y quiz\u00e1 COPIA";
-        return std::string(cmd.name) + " necesita " + needed + ", no " + std::to_string(count) +
-               (count == 1 ? " nombre de archivo" : " nombres de archivo");
+        const char* needed = cmd.least_files == cmd.most_files
+                                 ? (cmd.least_files == 1 ? texts::exe : texts::exe_and_map)
+                                 : texts::exe_and_maybe_copy;
+        return texts::needs_files(cmd.name, needed, count);
     }
     if (call.list && (count != 1 || call.force)) {
-        return std::string(cmd.name) + " --list necesita solo EXE, sin COPIA ni --force";
+        return texts::list_takes_exe_alone(cmd.name);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (is_standard_stream(call.files[i]) && !(cmd.reads_a_map && i == 1)) {
-            return "\"-\" (la entrada est\u00e1ndar) solo vale como MAP de import o diff";
+            return std::string(texts::standard_input_only_as_map);
         }
     }
     return std::nullopt;
 }
 
+std::optional<std::string> parse(const command& cmd, const std::vector<argument>& args,
+                                 invocation& call) {
+    std::vector<std::string> words;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        words.push_back(shown(args[i]));
+    }
+    if (std::optional<std::string> wrong = read_options(cmd, words, call)) {
+        return wrong;
+    }
+    return check_files(cmd, call);
+}
+
 int usage_error(const std::string& what, std::ostream& err) {
-    err << program << ": " << what << '\n'
-        << "Pruebe '" << program << " --help' para m\u00e1s informaci\u00f3n.\n";
+    err << program << ": " << what << '\n' << texts::try_help() << '\n';
     return exit_status::bad_usage;
 }
 
@@ -467,8 +477,8 @@ int run_help(const std::vector<argument>& args, std::ostream& out, std::ostream&
     }
     const command* asked = args.size() == 2 ? command_named(args[1]) : nullptr;
     if (!asked) {
-        return usage_error(args.size() == 2 ? "orden desconocida \"" + shown(args[1]) + "\""
-                                            : shown(args[0]) + " admite una sola orden",
+        return usage_error(args.size() == 2 ? texts::unknown_command(shown(args[1]))
+                                            : texts::one_command_only(shown(args[0])),
                            err);
     }
     show_command_help(*asked, out);
@@ -498,24 +508,24 @@ int guarded(const std::function<int()>& command, std::ostream& err) {
 
 int run_command_line(const std::vector<argument>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        return usage_error("falta la orden", err);
+        return usage_error(texts::missing_command, err);
     }
     if (asks_for_help(args[0]) || is(args[0], "help")) {
         return run_help(args, out, err);
     }
     if (is(args[0], "--version") || is(args[0], "-V")) {
         if (args.size() > 1) {
-            return usage_error("sobra \"" + shown(args[1]) + "\" tras " + shown(args[0]), err);
+            return usage_error(texts::extra_after(shown(args[1]), shown(args[0])), err);
         }
         out << program << ' ' << release::version << '\n';
         return exit_status::success;
     }
     const command* found = command_named(args[0]);
     if (!found && args[0].size() > 1 && args[0].front() == '-') {
-        return usage_error("opci\u00f3n desconocida \"" + shown(args[0]) + "\"", err);
+        return usage_error(texts::unknown_option(shown(args[0])), err);
     }
     if (!found) {
-        return usage_error("orden desconocida \"" + shown(args[0]) + "\"", err);
+        return usage_error(texts::unknown_command(shown(args[0])), err);
     }
     if (asks_for_command_help(args)) {
         show_command_help(*found, out);

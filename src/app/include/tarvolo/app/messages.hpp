@@ -53,6 +53,11 @@ std::vector<std::string> findings_lines(const checked_import& checked);
 //   Team ID 3: 1003 x_text.afs -> 9 0_sound.afs
 std::string change_line(const entry_change& change);
 
+// The same for scripts: Team ID, then BIN ID and archive before, BIN ID and
+// archive after, separated by tabs; an archive with no label by its index.
+//   3<TAB>1003<TAB>x_text.afs<TAB>9<TAB>0_sound.afs
+std::string change_fields(const entry_change& change);
+
 // The question asked before a map that holds surprises is imported.
 std::string question_for(const checked_import& checked);
 

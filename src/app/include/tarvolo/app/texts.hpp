@@ -423,6 +423,121 @@ inline constexpr const char* locked =
 inline constexpr const char* already_exists = "ya existe";
 }  // namespace causes
 
+// The command-line tool's own words: its help, its usage errors. The
+// commands, the options and the chants map's columns keep their names.
+namespace command_line {
+inline constexpr const char* program = "tarvolo-chants";
+inline constexpr const char* usage_heading = "Uso:";
+inline constexpr const char* commands_heading = "\u00d3rdenes:";
+inline constexpr const char* about =
+    "Ve y cambia qu\u00e9 c\u00e1ntico tiene cada equipo en el ejecutable de Tarvolo.\n";
+// The usage lines, after the program's name.
+inline constexpr const char* export_usage = "export [-f] [-o ARCHIVO] [--] EXE";
+inline constexpr const char* import_usage = "import [-b] [-f] [-q] [--] EXE MAP";
+inline constexpr const char* diff_usage = "diff [--format=tsv] [--] EXE MAP";
+inline constexpr const char* restore_usage = "restore [-f | --list] [--] EXE [COPIA]";
+inline constexpr const char* other_usages[] = {"help [ORDEN]", "--help | --version"};
+inline constexpr const char* export_help =
+    "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
+    "                      \"<nombre> chants map.csv\", en la carpeta actual; un mapa\n"
+    "                      con cambios que EXE no tiene no se reemplaza\n"
+    "    -f, --force       reemplaza ese mapa\n"
+    "    -o, --output ARCHIVO\n"
+    "                      escribe el mapa en ARCHIVO; con -, en la salida\n"
+    "                      est\u00e1ndar\n";
+inline constexpr const char* import_help =
+    "  import EXE MAP      escribe en EXE las entradas que lista el mapa MAP; antes\n"
+    "                      lee el mapa entero, y un mapa con algo que revisar (una\n"
+    "                      primera fila que no es la cabecera, un AFS FILE que no es\n"
+    "                      ninguno de los cuatro, una fila que detendr\u00eda la\n"
+    "                      importaci\u00f3n a medias) se explica y no se escribe nada\n"
+    "    -b, --backup      antes copia EXE en \"<nombre>.bak\", en la carpeta actual\n"
+    "                      (si es de otro juego, con la carpeta de EXE en el nombre).\n"
+    "                      La primera vez que escribe en EXE guarda el juego sin\n"
+    "                      cambios en ~/Documents/Tarvolo Chants Tool, y no lo\n"
+    "                      reemplaza nunca. Si nada cambia, no copia nada.\n"
+    "    -f, --force       importa ese mapa tal como se lee\n"
+    "    -q, --quiet       no lista las entradas que cambiaron, solo cu\u00e1ntas\n"
+    "                      MAP puede ser -, la entrada est\u00e1ndar, o una tuber\u00eda.\n";
+inline constexpr const char* diff_help =
+    "  diff EXE MAP        muestra lo que import encontrar\u00eda en MAP y lo que\n"
+    "                      cambiar\u00eda en EXE, una l\u00ednea por entrada en la salida\n"
+    "                      est\u00e1ndar (lo dem\u00e1s, en la de errores); no escribe\n"
+    "                      nada. Termina como import sin -f: 1, 3, 4 o 6; si no, 5\n"
+    "                      si cambiar\u00eda alguna entrada y 0 si ninguna.\n"
+    "    --format=tsv      una l\u00ednea por cambio, separada por tabuladores: Team ID,\n"
+    "                      BIN ID y archivo de antes, BIN ID y archivo de despu\u00e9s.\n"
+    "                      MAP puede ser -, la entrada est\u00e1ndar, o una tuber\u00eda.\n";
+inline constexpr const char* restore_help =
+    "  restore EXE [COPIA] pone la copia COPIA en lugar de EXE (en el archivo al que\n"
+    "                      lleve, si EXE es un enlace); sin COPIA, la \u00faltima copia\n"
+    "                      de seguridad de EXE, en la carpeta actual o en\n"
+    "                      ~/Documents/Tarvolo Chants Tool\n"
+    "    --list            muestra las copias de EXE, con sus fechas, y no escribe\n"
+    "    -f, --force       la restaura aunque sea de otro juego o de otro tama\u00f1o\n";
+inline constexpr const char* help_help =
+    "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
+inline constexpr const char* options =
+    "Opciones:\n"
+    "  --                  termina las opciones: un nombre de archivo despu\u00e9s puede\n"
+    "                      empezar por -\n"
+    "  -h, --help          muestra esta ayuda; ORDEN --help, la de una orden\n"
+    "  -V, --version       muestra la versi\u00f3n\n"
+    "  Las opciones cortas se pueden juntar (-bf), y su valor pegado (-oARCHIVO,\n"
+    "  --output=ARCHIVO).\n";
+inline constexpr const char* exit_statuses =
+    "Estado de salida: 0 bien, 1 un archivo no se pudo leer o escribir, 2 orden mal\n"
+    "escrita, 3 una fila del mapa detuvo la importaci\u00f3n, 4 hay algo que revisar\n"
+    "y no se escribi\u00f3 nada (v\u00e9ase --force), 5 diff: cambiar\u00eda alguna entrada,\n"
+    "6 otra importaci\u00f3n o restauraci\u00f3n escrib\u00eda el juego y no termin\u00f3 a "
+    "tiempo.\n"
+    "Los errores y lo que hay que revisar van a la salida de errores, cada l\u00ednea\n"
+    "tras \"tarvolo-chants: \".\n";
+// Usage errors, then where help is.
+inline constexpr const char* missing_command = "falta la orden";
+inline std::string unknown_command(const std::string& name) {
+    return "orden desconocida \"" + name + "\"";
+}
+inline std::string unknown_option(const std::string& option) {
+    return "opci\u00f3n desconocida \"" + option + "\"";
+}
+inline std::string unknown_option_for(const std::string& option, const std::string& command) {
+    return unknown_option(option) + " para " + command;
+}
+inline std::string extra_after(const std::string& extra, const std::string& option) {
+    return "sobra \"" + extra + "\" tras " + option;
+}
+inline std::string one_command_only(const std::string& help) {
+    return help + " admite una sola orden";
+}
+inline std::string needs_a_file(const std::string& option) {
+    return option + " necesita un archivo (o -, la salida est\u00e1ndar)";
+}
+inline std::string needs_a_format(const std::string& option) {
+    return option + " necesita un formato: tsv";
+}
+inline std::string unknown_format(const std::string& format) {
+    return "formato desconocido \"" + format + "\": solo tsv";
+}
+inline constexpr const char* empty_file_name = "un nombre de archivo vac\u00edo";
+inline constexpr const char* exe = "EXE";
+inline constexpr const char* exe_and_map = "EXE y MAP";
+inline constexpr const char* exe_and_maybe_copy = "EXE y quiz\u00e1 COPIA";
+inline std::string needs_files(const std::string& command, const std::string& files,
+                               std::size_t count) {
+    return command + " necesita " + files + ", no " + std::to_string(count) +
+           (count == 1 ? " nombre de archivo" : " nombres de archivo");
+}
+inline std::string list_takes_exe_alone(const std::string& command) {
+    return command + " --list necesita solo EXE, sin COPIA ni --force";
+}
+inline constexpr const char* standard_input_only_as_map =
+    "\"-\" (la entrada est\u00e1ndar) solo vale como MAP de import o diff";
+inline std::string try_help() {
+    return std::string("Pruebe '") + program + " --help' para m\u00e1s informaci\u00f3n.";
+}
+}  // namespace command_line
+
 inline constexpr const char* select_exe_button = "Selecciona el ejecutable Tarvolo.exe";
 inline constexpr const char* backup_checkbox = "Hacer backup de Tarvolo.exe";
 inline constexpr const char* import_button = "Importar mapa de canticos";

@@ -1228,7 +1228,8 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     const std::string tool = std::string("\"") + TARVOLO_CLI_PATH + "\"";
     EXPECT_EQ(exit_status_of(tool + " --version > /dev/full 2> err.txt"), 1);
     EXPECT_EQ(read_file("err.txt"),
-              on_stderr(failure(texts::steps::write, "stdout", texts::causes::disk_full) + '\n'));
+              on_stderr(std::string(texts::could_not) + texts::steps::write + ' ' +
+                        texts::standard_output + ": " + texts::causes::disk_full + '\n'));
     EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
 #ifndef _WIN32
     // A pipe whose reader has gone before the tool starts: the tool ends

@@ -152,8 +152,8 @@ class failing_source : public byte_source {
   public:
     std::size_t read(char* into, std::size_t count) override {
         if (served_) {
-            throw io_failure(system::file_step::read, "map.csv", system::failure_cause::other,
-                             "Input/output error");
+            throw io_failure(system::file_step::read, "map.csv",
+                             system::failure_cause::device_failure, 5);
         }
         served_ = true;
         return string_source("a,b\n").read(into, count);
@@ -173,7 +173,8 @@ TEST(CsvReaderFailure, AFailedReadReachesTheCallerWhole) {
         FAIL() << "the failed read was not reported";
     } catch (const io_failure& e) {
         EXPECT_EQ(e.path(), "map.csv");
-        EXPECT_EQ(e.system_message(), "Input/output error");
+        EXPECT_EQ(e.cause(), system::failure_cause::device_failure);
+        EXPECT_EQ(e.system_error(), 5);
     }
 }
 

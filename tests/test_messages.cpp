@@ -1,5 +1,12 @@
 #include "tarvolo/app/messages.hpp"
 
+#include <cerrno>
+#include <clocale>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "test_support.hpp"
@@ -19,7 +26,7 @@ using restore_ended = restore_result::ended;
 
 file_failure failure_of(file_step step, const char* file, failure_cause cause,
                         file_role role = file_role::executable) {
-    return file_failure(system::io_failure(step, file, cause, "the system's own words"), role);
+    return file_failure(system::io_failure(step, file, cause, 5), role);
 }
 
 export_result export_failed(file_step step, const char* file, failure_cause cause,
@@ -249,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                      message_for(import_failed(import_ended::map_unreadable, file_step::read,
                                                "mapa.csv", failure_cause::other)),
                      kind::error,
-                     "Error al leer mapa\nno se pudo leer \"mapa.csv\": the system's own words"},
+                     "Error al leer mapa\nno se pudo leer \"mapa.csv\": error inesperado del "
+                     "sistema (c\u00f3digo 5)"},
         // The line after the first says what fixes the cause.
         message_case{"write_failed_read_only",
                      message_for(import_failed(import_ended::write_failed, file_step::open,
@@ -315,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
             "examine_failed",
             message_for(export_failed(file_step::examine, "juego.exe", failure_cause::other)),
             kind::error,
-            "Error al generar mapa\nno se pudo examinar \"juego.exe\": the system's own "
-            "words"},
+            "Error al generar mapa\nno se pudo examinar \"juego.exe\": error inesperado del "
+            "sistema (c\u00f3digo 5)"},
         message_case{"make_folder_failed",
                      message_for(export_failed(file_step::make_folder, "Documentos",
                                                failure_cause::read_only)),
@@ -408,6 +416,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A box about a file written offers its folder: the map, the game
 // restored, the copy an import kept (the last backup first).
+// Each error the system may report is told in Spanish, whatever the
+// C library's own language: a cause the tool knows in its words, any other
+// by its number, never the system's English.
+struct system_error_case {
+    const char* name;
+    int error;
+    std::string told;
+};
+
+void PrintTo(const system_error_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SystemErrors : public ::testing::TestWithParam<system_error_case> {};
+
+TEST_P(SystemErrors, AreToldInSpanish) {
+    const system_error_case& c = GetParam();
+    std::setlocale(LC_ALL, "es_ES.UTF-8");  // where it exists, as a player's
+    const auto failed = system::system_failure(file_step::read, "/partida/mapa.csv", c.error);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(
+        failure_line(failed, file_role::map),
+        std::string(texts::could_not) + texts::steps::read + " \"/partida/mapa.csv\": " + c.told);
+}
+
+#ifdef _WIN32
+const system_error_case system_errors[] = {
+    system_error_case{"crc", ERROR_CRC, texts::causes::device_failure},
+    system_error_case{"not_ready", ERROR_NOT_READY, texts::causes::not_ready},
+    system_error_case{"too_many_open", ERROR_TOO_MANY_OPEN_FILES,
+                      texts::causes::too_many_open_files},
+    system_error_case{"name_too_long", ERROR_FILENAME_EXCED_RANGE, texts::causes::name_too_long},
+    system_error_case{"network", ERROR_NETNAME_DELETED, texts::causes::network_lost},
+    system_error_case{"unknown", ERROR_INVALID_HANDLE,
+                      texts::causes::system_error(ERROR_INVALID_HANDLE)}};
+#else
+const system_error_case system_errors[] = {
+    system_error_case{"eio", EIO, texts::causes::device_failure},
+    system_error_case{"enomedium", ENOMEDIUM, texts::causes::not_ready},
+    system_error_case{"emfile", EMFILE, texts::causes::too_many_open_files},
+    system_error_case{"enametoolong", ENAMETOOLONG, texts::causes::name_too_long},
+    system_error_case{"eloop", ELOOP, texts::causes::too_many_links},
+    system_error_case{"enomem", ENOMEM, texts::causes::out_of_memory},
+    system_error_case{"eopnotsupp", EOPNOTSUPP, texts::causes::not_supported},
+    system_error_case{"estale", ESTALE, texts::causes::network_lost},
+    system_error_case{"ebadf", EBADF, texts::causes::system_error(EBADF)},
+    system_error_case{"unknown_number", 4321, texts::causes::system_error(4321)}};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Reported, SystemErrors, ::testing::ValuesIn(system_errors),
+                         testing::case_name);
+
 TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
     testing::recording_dialogs dialogs;
     report(created("/home/ana/Tarvolo chants map.csv"), dialogs);

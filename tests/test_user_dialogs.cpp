@@ -51,20 +51,21 @@ TEST(RunGuardedBoxes, ABoxThatFailsStaysInside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Throws, RunGuarded,
-    ::testing::Values(
-        guard_case{"io_failure",
-                   [] {
-                       throw io_failure(system::file_step::read, "map.csv",
-                                        system::failure_cause::other, "I/O error");
-                   },
-                   std::string(texts::could_not) + texts::steps::read + " \"map.csv\": I/O error",
-                   std::string(texts::could_not) + texts::steps::read + " \"map.csv\": I/O error"},
-        guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc",
-                   texts::out_of_memory},
-        guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index",
-                   texts::internal_failure},
-        guard_case{"not_an_exception", [] { throw 42; }, texts::internal_failure,
-                   texts::internal_failure}),
+    ::testing::Values(guard_case{"io_failure",
+                                 [] {
+                                     throw io_failure(system::file_step::read, "map.csv",
+                                                      system::failure_cause::other, 9);
+                                 },
+                                 std::string(texts::could_not) + texts::steps::read +
+                                     " \"map.csv\": " + texts::causes::system_error(9),
+                                 std::string(texts::could_not) + texts::steps::read +
+                                     " \"map.csv\": " + texts::causes::system_error(9)},
+                      guard_case{"out_of_memory", [] { throw std::bad_alloc(); }, "std::bad_alloc",
+                                 texts::out_of_memory},
+                      guard_case{"logic_error", [] { throw std::out_of_range("index"); }, "index",
+                                 texts::internal_failure},
+                      guard_case{"not_an_exception", [] { throw 42; }, texts::internal_failure,
+                                 texts::internal_failure}),
     testing::case_name);
 
 // A chooser the system cannot show is told as such, never taken for a

@@ -152,7 +152,7 @@ claimed_name claim_name(const std::filesystem::path& folder, const copy_record& 
     }
     throw system::io_failure(system::file_step::write,
                              folder / candidate_name(record.game, record.kind, 0),
-                             system::failure_cause::already_exists, "every name is taken");
+                             system::failure_cause::already_exists);
 }
 
 std::function<void(system::file&)> copy_of(const system::file& game) {

@@ -79,10 +79,26 @@ std::string cause_text(const system::io_failure& failure, file_role role) {
             return texts::causes::locked;
         case failure_cause::already_exists:
             return texts::causes::already_exists;
+        case failure_cause::name_too_long:
+            return texts::causes::name_too_long;
+        case failure_cause::too_many_links:
+            return texts::causes::too_many_links;
+        case failure_cause::device_failure:
+            return texts::causes::device_failure;
+        case failure_cause::not_ready:
+            return texts::causes::not_ready;
+        case failure_cause::too_many_open_files:
+            return texts::causes::too_many_open_files;
+        case failure_cause::out_of_memory:
+            return texts::causes::out_of_memory;
+        case failure_cause::not_supported:
+            return texts::causes::not_supported;
+        case failure_cause::network_lost:
+            return texts::causes::network_lost;
         case failure_cause::other:
             break;
     }
-    return failure.system_message();
+    return texts::causes::system_error(failure.system_error());
 }
 
 // The line that says what fixes a failure to write the executable; none
@@ -111,10 +127,12 @@ std::string write_failed_text(const std::optional<file_failure>& failure, audien
 }
 
 // no se pudo <step> "<file>": <cause>
-// A file by its path in quotes; standard input, which has no path, by name.
+// A file by its path in quotes; a standard stream, which has no path, by
+// its name: standard output for the output, else standard input.
 std::string could_not_line(const char* step, const std::filesystem::path& file,
-                           const std::string& cause) {
-    const std::string named = file.empty() ? texts::standard_input : '"' + system::utf8(file) + '"';
+                           const std::string& cause, file_role role = file_role::other) {
+    const char* stream = role == file_role::output ? texts::standard_output : texts::standard_input;
+    const std::string named = file.empty() ? stream : '"' + system::utf8(file) + '"';
     return std::string(texts::could_not) + step + ' ' + named + ": " + cause;
 }
 
@@ -311,7 +329,8 @@ std::string doubt_text(const std::filesystem::path& exe, const table::unlikely_t
 }
 
 std::string failure_line(const system::io_failure& failure, file_role role) {
-    return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role));
+    return could_not_line(step_text(failure.step()), failure.path(), cause_text(failure, role),
+                          role);
 }
 
 message message_for(const export_result& ended, audience) {

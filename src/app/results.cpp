@@ -10,7 +10,7 @@ namespace {
 system::io_failure named_in_full(const system::io_failure& failed) {
     const std::filesystem::path& path = failed.path();
     return system::io_failure(failed.step(), path.empty() ? path : system::full_path(path),
-                              failed.cause(), failed.system_message());
+                              failed.cause(), failed.system_error());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ bool write_durably(const std::filesystem::path& target, const std::function<void
             failed.step() == file_step::open || failed.step() == file_step::remove
                 ? file_step::write
                 : failed.step();
-        throw io_failure(step, target, failed.cause(), failed.system_message());
+        throw io_failure(step, target, failed.cause(), failed.system_error());
     }
 }
 

@@ -26,8 +26,12 @@ file& file::operator=(file&& other) noexcept {
     return *this;
 }
 
+io_failure system_failure(file_step step, const std::filesystem::path& path, int error) {
+    return io_failure(step, path, cause_of(error, path), error);
+}
+
 void fail(file_step step, const std::filesystem::path& path, int error) {
-    throw io_failure(step, path, cause_of(error, path), message_of(error));
+    throw system_failure(step, path, error);
 }
 
 void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size) {

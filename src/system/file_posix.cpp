@@ -37,7 +37,33 @@ failure_cause cause_of(int error, const std::filesystem::path&) {
         case EFBIG:
             return failure_cause::disk_full;
         case EISDIR:
+        case ENXIO:
+        case ENODEV:
             return failure_cause::not_regular_file;
+        case ENAMETOOLONG:
+            return failure_cause::name_too_long;
+        case ELOOP:
+            return failure_cause::too_many_links;
+        case EIO:
+            return failure_cause::device_failure;
+        case ENOMEDIUM:
+            return failure_cause::not_ready;
+        case EMFILE:
+        case ENFILE:
+            return failure_cause::too_many_open_files;
+        case ENOMEM:
+            return failure_cause::out_of_memory;
+        case EOPNOTSUPP:
+        case EXDEV:
+            return failure_cause::not_supported;
+        case ESTALE:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+        case ECONNABORTED:
+        case ECONNRESET:
+        case ETIMEDOUT:
+            return failure_cause::network_lost;
         case EPIPE:
             return failure_cause::reader_gone;
         case EWOULDBLOCK:
@@ -47,10 +73,6 @@ failure_cause cause_of(int error, const std::filesystem::path&) {
         default:
             return failure_cause::other;
     }
-}
-
-std::string message_of(int error) {
-    return std::strerror(error);
 }
 
 int open_examined(const std::filesystem::path& path, int flags, mode_t mode, struct stat& info) {
@@ -72,7 +94,7 @@ int open_examined(const std::filesystem::path& path, int flags, mode_t mode, str
 namespace {
 
 [[noreturn]] void fail_not_regular(const std::filesystem::path& path) {
-    throw io_failure(file_step::open, path, failure_cause::not_regular_file, "not a regular file");
+    throw io_failure(file_step::open, path, failure_cause::not_regular_file);
 }
 
 int descriptor(std::intptr_t handle) {

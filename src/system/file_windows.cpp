@@ -13,21 +13,6 @@ namespace tarvolo::system {
 
 namespace {
 
-// The system's message in the user's own language.
-std::string system_message(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring reason = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                               reason.back() == L'.' || reason.back() == L' ')) {
-        reason.pop_back();
-    }
-    return to_utf8(reason);
-}
-
 // Windows refuses a folder, a read-only file and a file that the user may
 // not touch with one error; the file's attributes tell them apart.
 failure_cause cause_of_denial(const std::filesystem::path& path) {
@@ -68,13 +53,41 @@ failure_cause cause_of(int code, const std::filesystem::path& path) {
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
             return failure_cause::already_exists;
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_BUFFER_OVERFLOW:
+            return failure_cause::name_too_long;
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return failure_cause::too_many_links;
+        case ERROR_CRC:
+        case ERROR_SEEK:
+        case ERROR_SECTOR_NOT_FOUND:
+        case ERROR_WRITE_FAULT:
+        case ERROR_READ_FAULT:
+        case ERROR_GEN_FAILURE:
+        case ERROR_IO_DEVICE:
+            return failure_cause::device_failure;
+        case ERROR_NOT_READY:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_MEDIA_CHANGED:
+            return failure_cause::not_ready;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return failure_cause::too_many_open_files;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+        case ERROR_NO_SYSTEM_RESOURCES:
+            return failure_cause::out_of_memory;
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SAME_DEVICE:
+            return failure_cause::not_supported;
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_SEM_TIMEOUT:
+            return failure_cause::network_lost;
         default:
             return failure_cause::other;
     }
-}
-
-std::string message_of(int code) {
-    return system_message(static_cast<DWORD>(code));
 }
 
 namespace {
@@ -111,8 +124,7 @@ file::opened open_regular(const std::filesystem::path& path, DWORD access, DWORD
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
-        throw io_failure(file_step::open, path, failure_cause::not_regular_file,
-                         "not a regular file");
+        throw io_failure(file_step::open, path, failure_cause::not_regular_file);
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle, &size)) {

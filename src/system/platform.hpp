@@ -14,8 +14,6 @@ namespace tarvolo::system {
 // What the system's error code (errno, or a Windows error) on `path` means
 // to the user: one mapping for every step on every file.
 failure_cause cause_of(int error, const std::filesystem::path& path);
-// The system's own words for it, in the user's language where it has one.
-std::string message_of(int error);
 [[noreturn]] void fail(file_step step, const std::filesystem::path& path, int error);
 
 // Copies `from` into `to` from `pos` up to `size` through a large buffer:

@@ -17,8 +17,8 @@ std::optional<io_failure> write_to_standard(bool error, const std::string& text)
         }
         if (put <= 0) {
             const int failed = put < 0 ? errno : ENOSPC;
-            const std::filesystem::path name = error ? "stderr" : "stdout";
-            return io_failure(file_step::write, name, cause_of(failed, name), message_of(failed));
+            // A standard stream has no path: the reader names it by its part.
+            return io_failure(file_step::write, {}, cause_of(failed, {}), failed);
         }
         done += static_cast<std::size_t>(put);
     }

@@ -15,7 +15,7 @@ namespace {
 
 std::optional<io_failure> failed(const std::filesystem::path& name, DWORD error) {
     return io_failure(file_step::write, name, cause_of(static_cast<int>(error), name),
-                      message_of(static_cast<int>(error)));
+                      static_cast<int>(error));
 }
 
 std::optional<io_failure> write_to_console(HANDLE console, const std::filesystem::path& name,
@@ -67,14 +67,13 @@ std::string for_the_reader(const std::string& utf8, UINT code_page) {
 
 }  // namespace
 
-// A pipe whose writer has closed it ends the input, as the end of a file
-// does.
 std::optional<io_failure> write_to_standard(bool error, const std::string& text) {
     const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;  // a program without standard streams
     }
-    const std::filesystem::path name = error ? "stderr" : "stdout";
+    // A standard stream has no path: the reader names it by its part.
+    const std::filesystem::path name;
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         return write_to_console(handle, name, text);

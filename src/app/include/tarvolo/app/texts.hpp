@@ -386,8 +386,10 @@ inline constexpr const char* unusable = "la fila no se puede usar";
 //   no se pudo <step> "<file>": <cause>
 // with the cause in the user's words, or the system's own message.
 inline constexpr const char* could_not = "no se pudo ";
-// The file a failure names when a map came on standard input ("-").
+// The file a failure names when a map came on standard input ("-"), or
+// when the command line's output could not be written.
 inline constexpr const char* standard_input = "la entrada est\u00e1ndar";
+inline constexpr const char* standard_output = "la salida est\u00e1ndar";
 namespace steps {
 inline constexpr const char* open = "abrir";
 inline constexpr const char* examine = "examinar";
@@ -421,6 +423,23 @@ inline constexpr const char* locked =
     "otra importaci\u00f3n o restauraci\u00f3n lo est\u00e1 escribiendo (espere a que termine e "
     "int\u00e9ntelo de nuevo)";
 inline constexpr const char* already_exists = "ya existe";
+inline constexpr const char* name_too_long = "el nombre o la ruta es demasiado largo";
+inline constexpr const char* too_many_links =
+    "la ruta tiene demasiados enlaces simb\u00f3licos, o forman un c\u00edrculo";
+inline constexpr const char* device_failure =
+    "el disco no se pudo leer o escribir (puede estar da\u00f1ado o desconectado)";
+inline constexpr const char* not_ready =
+    "la unidad no est\u00e1 disponible (compruebe que el disco est\u00e9 conectado)";
+inline constexpr const char* too_many_open_files =
+    "hay demasiados archivos abiertos (cierre alg\u00fan programa e int\u00e9ntelo de nuevo)";
+inline constexpr const char* out_of_memory =
+    "no queda memoria libre (cierre alg\u00fan programa e int\u00e9ntelo de nuevo)";
+inline constexpr const char* not_supported = "el sistema de archivos no lo permite";
+inline constexpr const char* network_lost = "se perdi\u00f3 la conexi\u00f3n con la unidad de red";
+// Any other cause, by the system's number for it.
+inline std::string system_error(int code) {
+    return "error inesperado del sistema (c\u00f3digo " + std::to_string(code) + ")";
+}
 }  // namespace causes
 
 // The command-line tool's own words: its help, its usage errors. The

@@ -24,11 +24,14 @@ status=$?
 printf '%s\n' "$err" | grep -q '^tarvolo-chants-tool: no se puede mostrar la ventana: no hay pantalla' ||
     fail "the line says: $err"
 # A display, but a platform plugin that cannot be loaded: the line says so,
-# and names the packages that hold the plugins.
+# and names the package that holds the X11 plugin on this system, as the
+# package manager tells it.
+package=$(dpkg-query --search '*/qt6/plugins/platforms/libqxcb.so' | head -n 1 | cut -d: -f1)
+[ -n "$package" ] || fail "no package holds the xcb plugin here"
 err=$(DISPLAY=:0 QT_QPA_PLATFORM=nosuchplugin "$program" 2>&1 >/dev/null)
 status=$?
 [ "$status" -eq 1 ] || fail "status $status without a platform plugin"
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "more than one line: $err"
-printf '%s\n' "$err" | grep -q 'complemento de plataforma (instale o reinstale los paquetes libqt6gui6 y qt6-qpa-plugins)' ||
+printf '%s\n' "$err" | grep -q "complemento de plataforma (instale o reinstale el paquete $package)\$" ||
     fail "the line says: $err"
 echo "the window program answers its options and tells a missing display"

@@ -12,29 +12,17 @@
 #include "tarvolo/qt/qt_dialogs.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/paths.hpp"
-#include "tarvolo/version.hpp"
 #include "tarvolo/ui/work_folder.hpp"
+#include "tarvolo/version.hpp"
 
 namespace {
 
-constexpr const char* usage =
-    "Uso: tarvolo-chants-tool [--from-menu] [--] [EXE] | --help | --version\n";
-constexpr const char* help_text =
-    "Abre la ventana de Tarvolo Chants Tool, que exporta la tabla de c\u00e1nticos del\n"
-    "ejecutable de Tarvolo a un mapa de c\u00e1nticos e importa el mapa editado. Lo\n"
-    "mismo desde una terminal: tarvolo-chants --help.\n"
-    "Con EXE, empieza con ese archivo seleccionado, como si se hubiera elegido\n"
-    "(\"Abrir con\" en un gestor de archivos hace lo mismo).\n"
-    "Trabaja en la carpeta desde la que se abre; abierta desde el men\u00fa del\n"
-    "escritorio (--from-menu), o donde no puede escribir, trabaja en\n"
-    "~/Documents/Tarvolo Chants Tool (la carpeta de documentos del escritorio).\n";
+namespace texts = tarvolo::app::texts::window_program;
 
-constexpr const char* no_display =
-    "tarvolo-chants-tool: no se puede mostrar la ventana: no hay pantalla (\u00bfest\u00e1n "
-    "DISPLAY o WAYLAND_DISPLAY?)\n";
-constexpr const char* no_platform_plugin =
-    "tarvolo-chants-tool: no se puede mostrar la ventana: Qt no pudo cargar su complemento "
-    "de plataforma (instale o reinstale los paquetes libqt6gui6 y qt6-qpa-plugins)\n";
+// A line on standard error after the program's name.
+void tell(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", texts::program, line.c_str());
+}
 
 // Whether the platform plugin was loaded and refused by the display, as
 // opposed to not loaded at all.
@@ -61,7 +49,9 @@ bool no_display_named() {
 // that says which, and a failure status instead.
 void without_a_window(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs(display_refused || no_display_named() ? no_display : no_platform_plugin, stderr);
+        tell(display_refused || no_display_named()
+                 ? std::string(texts::no_display)
+                 : texts::no_platform_plugin(TARVOLO_PLATFORM_PLUGIN_PACKAGE));
         std::_Exit(1);
     }
     if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) {
@@ -110,11 +100,11 @@ start_request read_arguments(QStringList arguments) {
         arguments.removeFirst();
     } else if (!arguments.isEmpty() && arguments.constFirst().startsWith('-') &&
                arguments.constFirst() != "-") {
-        request.mistake = "opci\u00f3n desconocida \"" + arguments.constFirst().toStdString() + '"';
+        request.mistake = texts::unknown_option(arguments.constFirst().toStdString());
         return request;
     }
     if (arguments.size() > 1) {
-        request.mistake = "sobra \"" + arguments.at(1).toStdString() + "\": solo se abre un EXE";
+        request.mistake = texts::one_file_only(arguments.at(1).toStdString());
     } else if (!arguments.isEmpty()) {
         request.named = tarvolo::system::full_path(tarvolo::ui::to_path(arguments.constFirst()));
     }
@@ -132,17 +122,17 @@ std::filesystem::path player_folder() {
 
 int main(int argc, char** argv) {
     if (asked_for(argc, argv, "--help", "-h")) {
-        std::fputs(usage, stdout);
-        std::fputs(help_text, stdout);
+        std::fputs(texts::usage, stdout);
+        std::fputs(texts::help, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (asked_for(argc, argv, "--version", "-V")) {
-        std::printf("tarvolo-chants-tool %s\n", tarvolo::release::version);
+        std::printf("%s %s\n", texts::program, tarvolo::release::version);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (const std::string wrong = unknown_long_option(argc, argv); !wrong.empty()) {
-        std::fprintf(stderr, "tarvolo-chants-tool: opci\u00f3n desconocida \"%s\"\n%s",
-                     wrong.c_str(), usage);
+        tell(texts::unknown_option(wrong));
+        std::fputs(texts::usage, stderr);
         return 2;
     }
     const QtMessageHandler previous = qInstallMessageHandler(without_a_window);
@@ -150,7 +140,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(previous);
     const start_request request = read_arguments(QCoreApplication::arguments());
     if (!request.mistake.empty()) {
-        std::fprintf(stderr, "tarvolo-chants-tool: %s\n%s", request.mistake.c_str(), usage);
+        tell(request.mistake);
+        std::fputs(texts::usage, stderr);
         return 2;
     }
     QApplication::setApplicationName(QString::fromUtf8(tarvolo::app::texts::app_name));

@@ -557,6 +557,39 @@ inline std::string try_help() {
 }
 }  // namespace command_line
 
+// The Qt window program's own words on a terminal: its help, its usage
+// errors, and why no window could be shown.
+namespace window_program {
+inline constexpr const char* program = "tarvolo-chants-tool";
+inline constexpr const char* usage =
+    "Uso: tarvolo-chants-tool [--from-menu] [--] [EXE] | --help | --version\n";
+inline constexpr const char* help =
+    "Abre la ventana de Tarvolo Chants Tool, que exporta la tabla de c\u00e1nticos del\n"
+    "ejecutable de Tarvolo a un mapa de c\u00e1nticos e importa el mapa editado. Lo\n"
+    "mismo desde una terminal: tarvolo-chants --help.\n"
+    "Con EXE, empieza con ese archivo seleccionado, como si se hubiera elegido\n"
+    "(\"Abrir con\" en un gestor de archivos hace lo mismo).\n"
+    "Trabaja en la carpeta desde la que se abre; abierta desde el men\u00fa del\n"
+    "escritorio (--from-menu), o donde no puede escribir, trabaja en\n"
+    "~/Documents/Tarvolo Chants Tool (la carpeta de documentos del escritorio).\n";
+inline constexpr const char* no_display =
+    "no se puede mostrar la ventana: no hay pantalla (\u00bfest\u00e1n DISPLAY o "
+    "WAYLAND_DISPLAY?)";
+// `package`: the one that holds Qt's platform plugin on this system, where
+// the build found it.
+inline std::string no_platform_plugin(const std::string& package) {
+    return "no se puede mostrar la ventana: Qt no pudo cargar su complemento de plataforma "
+           "(instale o reinstale " +
+           (package.empty() ? std::string("los paquetes de Qt") : "el paquete " + package) + ")";
+}
+inline std::string unknown_option(const std::string& option) {
+    return "opci\u00f3n desconocida \"" + option + "\"";
+}
+inline std::string one_file_only(const std::string& extra) {
+    return "sobra \"" + extra + "\": solo se abre un EXE";
+}
+}  // namespace window_program
+
 inline constexpr const char* select_exe_button = "Selecciona el ejecutable Tarvolo.exe";
 inline constexpr const char* backup_checkbox = "Hacer backup de Tarvolo.exe";
 inline constexpr const char* import_button = "Importar mapa de canticos";

@@ -35,6 +35,31 @@ TEST(WindowController, ChoosingSetsTheExecutableAndCancellingClearsIt) {
     EXPECT_TRUE(controller.filename().empty());
 }
 
+// The game's chooser opens where a game was last chosen in this run (a
+// cancel changes nothing there), else in the games folder given.
+TEST(WindowController, ChooserOpensWhereTheLastGameWas) {
+    recording_dialogs dialogs;
+    dialogs.answers = {"/games/Tarvolo.exe", "", "/mods/Tarvolo.exe", ""};
+    window_controller controller(dialogs);
+    controller.search_exe();
+    controller.set_games_folder("/home/ana");
+    controller.search_exe();
+    controller.search_exe();
+    controller.search_exe();
+    std::vector<std::string> folders;
+    for (const auto& request : dialogs.requests) {
+        folders.push_back(request.start_folder);
+    }
+    EXPECT_EQ(folders, (std::vector<std::string>{".", "/games", "/games", "/mods"}));
+
+    recording_dialogs from_menu;
+    window_controller started(from_menu);
+    started.set_games_folder("/home/ana");
+    started.search_exe();
+    ASSERT_EQ(from_menu.requests.size(), 1u);
+    EXPECT_EQ(from_menu.requests[0].start_folder, "/home/ana");
+}
+
 TEST(WindowController, MapActionsAskForTheExecutableFirst) {
     scratch_dir dir;
     recording_dialogs dialogs("map.csv");

@@ -10,8 +10,8 @@
 
 namespace tarvolo::app {
 
-open_file_request executable_chooser() {
-    return {".",
+open_file_request executable_chooser(const std::filesystem::path& start_folder) {
+    return {system::utf8(start_folder),
             texts::executable_chooser_title,
             {texts::executable_filter, texts::executable_pattern}};
 }

@@ -756,6 +756,94 @@ class MainWindowTest : public QObject {
         QVERIFY(checked);
     }
 
+    // The real chooser's side bar, in a home of the test's making: the
+    // folders where games live on Linux that exist there, each once, in
+    // this order; one listed by a setting but absent is left out.
+    void chooser_side_bar_lists_game_folders_data() {
+        QTest::addColumn<QStringList>("made");      // folders, under home
+        QTest::addColumn<QString>("settings");      // "file|text", under home
+        QTest::addColumn<QString>("wine_prefix");   // $WINEPREFIX, under home
+        QTest::addColumn<QStringList>("expected");  // under home ("" for home)
+        QTest::newRow("home alone") << QStringList{} << ""
+                                    << "" << QStringList{""};
+        QTest::newRow("wine") << QStringList{".wine/drive_c"} << ""
+                              << "" << QStringList{"", ".wine/drive_c"};
+        QTest::newRow("wine prefix named")
+            << QStringList{".wine/drive_c", "prefixes/tarvolo/drive_c"} << ""
+            << "prefixes/tarvolo" << QStringList{"", "prefixes/tarvolo/drive_c"};
+        QTest::newRow("steam and its library")
+            << QStringList{".local/share/Steam/steamapps/common",
+                           "discos/SteamLibrary/steamapps/common"}
+            << ".local/share/Steam/steamapps/"
+               "libraryfolders.vdf|\"libraryfolders\"\n{\n\t\"1\"\n\t{\n"
+               "\t\t\"path\"\t\t\"HOME/discos/SteamLibrary\"\n\t}\n}\n"
+            << ""
+            << QStringList{"", ".local/share/Steam/steamapps/common",
+                           "discos/SteamLibrary/steamapps/common"};
+        QTest::newRow("steam library gone")
+            << QStringList{".wine/drive_c", ".local/share/Steam/steamapps/common"}
+            << ".local/share/Steam/steamapps/libraryfolders.vdf|\"path\" \"HOME/desenchufado\"\n"
+            << "" << QStringList{"", ".wine/drive_c", ".local/share/Steam/steamapps/common"};
+        QTest::newRow("lutris where it says")
+            << QStringList{"Games", "Juegos"}
+            << ".config/lutris/system.yml|system:\n  game_path: HOME/Juegos\n"
+            << "" << QStringList{"", "Juegos"};
+        QTest::newRow("lutris by default") << QStringList{"Games"} << ""
+                                           << "" << QStringList{"", "Games"};
+    }
+
+    void chooser_side_bar_lists_game_folders() {
+        QFETCH(QStringList, made);
+        QFETCH(QString, settings);
+        QFETCH(QString, wine_prefix);
+        QFETCH(QStringList, expected);
+        scratch_dir home;  // HOME, for the test's run
+        const QString at = to_qstring(home.path());
+        for (const QString& folder : made) {
+            QVERIFY(QDir(at).mkpath(folder));
+        }
+        if (!settings.isEmpty()) {
+            const QString file = at + '/' + settings.section('|', 0, 0);
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            write_file(to_path(file), settings.section('|', 1).replace("HOME", at).toStdString());
+        }
+        const QByteArray previous_prefix = qgetenv("WINEPREFIX");
+        if (wine_prefix.isEmpty()) {
+            qunsetenv("WINEPREFIX");
+        } else {
+            qputenv("WINEPREFIX", (at + '/' + wine_prefix).toUtf8());
+        }
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            qunsetenv(name);
+        }
+        QWidget parent;
+        qt_dialogs dialogs;
+        dialogs.set_parent(&parent);
+        QList<QUrl> side_bar;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                side_bar = dialog->sidebarUrls();
+                dialog->reject();
+            }
+        });
+        timer.start(5);
+        dialogs.choose_file(app::executable_chooser());
+        if (previous_prefix.isNull()) {
+            qunsetenv("WINEPREFIX");
+        } else {
+            qputenv("WINEPREFIX", previous_prefix);
+        }
+        QStringList listed;
+        for (const QUrl& place : side_bar) {
+            listed << QDir(at)
+                          .relativeFilePath(place.toLocalFile())
+                          .replace(QRegularExpression("^\\.$"), "");
+        }
+        QCOMPARE(listed, expected);
+    }
+
     // The real chooser, in a folder of files of every case: the filters it
     // shows, the files each lists, its buttons' words in Spanish; the file
     // picked last is its answer.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -152,6 +153,11 @@ int main(int argc, char** argv) {
     tarvolo::ui::qt_dialogs dialogs;
     tarvolo::ui::main_window root(dialogs);
     dialogs.set_parent(&root);
+    // From a menu, the work folder holds maps, not games: the game's
+    // chooser starts at home, where the side bar's game folders are near.
+    if (request.from_menu) {
+        root.set_games_folder(tarvolo::ui::to_path(QDir::homePath()));
+    }
     root.show();
     // Qt's own words are needed by the first box or chooser, not by the
     // window: the translation is read once the window is up.

@@ -3,17 +3,20 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTranslator>
 #include <QUrl>
 #include <iostream>
 
 #include "tarvolo/app/texts.hpp"
+#include "tarvolo/qt/game_places.hpp"
 #include "tarvolo/qt/path_text.hpp"
 
 namespace tarvolo::ui {
@@ -104,6 +107,12 @@ std::optional<std::size_t> qt_dialogs::choose_one(const std::vector<std::string>
 // Qt's own chooser: it matches its filters whatever the letter case.
 std::filesystem::path qt_dialogs::chosen(QFileDialog& dialog, const app::file_filter& filter) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QList<QUrl> places;
+    for (const QString& place :
+         game_places(QDir::homePath(), QProcessEnvironment::systemEnvironment())) {
+        places << QUrl::fromLocalFile(place);
+    }
+    dialog.setSidebarUrls(places);
     dialog.setNameFilters(chooser_filters(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

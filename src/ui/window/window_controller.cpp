@@ -7,13 +7,25 @@
 
 namespace tarvolo::ui {
 
+void window_controller::select(const std::filesystem::path& game) {
+    filename_ = game;
+    if (!game.empty()) {
+        last_game_folder_ = game.parent_path();
+    }
+}
+
 void window_controller::search_exe() {
-    app::run_guarded([this] { filename_ = dialogs_.choose_file(app::executable_chooser()); },
-                     dialogs_);
+    app::run_guarded(
+        [this] {
+            const std::filesystem::path& start =
+                last_game_folder_.empty() ? games_folder_ : last_game_folder_;
+            select(dialogs_.choose_file(app::executable_chooser(start)));
+        },
+        dialogs_);
 }
 
 void window_controller::select_named(const std::filesystem::path& named) {
-    app::run_guarded([&] { filename_ = app::named_executable(named, dialogs_); }, dialogs_);
+    app::run_guarded([&] { select(app::named_executable(named, dialogs_)); }, dialogs_);
 }
 
 void window_controller::create_map() {

@@ -67,7 +67,9 @@ class chooser_failure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-open_file_request executable_chooser();
+// The game's chooser, opened in `start_folder`; the map's, in the working
+// folder, where the maps are written.
+open_file_request executable_chooser(const std::filesystem::path& start_folder = ".");
 open_file_request chants_map_chooser();
 // Where to write a map, when the player keeps the one in the export's place:
 // in the working folder, the map's name with a number proposed.

@@ -25,6 +25,10 @@ class main_window : public QWidget {
 
     // A file named at the start, shown as if chosen (or told why not).
     void select_named(const std::filesystem::path& named);
+    // Where the game's chooser opens until a game is chosen.
+    void set_games_folder(const std::filesystem::path& folder) {
+        controller_.set_games_folder(folder);
+    }
 
     const std::filesystem::path& filename() const { return controller_.filename(); }
     int backup_check() const { return controller_.backup_check(); }

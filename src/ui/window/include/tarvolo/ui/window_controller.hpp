@@ -14,8 +14,12 @@ class window_controller {
   public:
     explicit window_controller(app::user_dialogs& dialogs) : dialogs_(dialogs) {}
 
-    // Asks for the executable; a cancel clears the selection.
+    // Asks for the executable, in the folder of the last one chosen in this
+    // run, else in the games folder; a cancel clears the selection.
     void search_exe();
+    // Where the chooser first looks for a game: the work folder unless a
+    // front-end knows a better one (the home folder, started from a menu).
+    void set_games_folder(const std::filesystem::path& folder) { games_folder_ = folder; }
     // Selects a file named when the window starts, as if it were chosen; one
     // that cannot be read is told and leaves nothing selected.
     void select_named(const std::filesystem::path& named);
@@ -31,7 +35,11 @@ class window_controller {
 
   private:
     app::user_dialogs& dialogs_;
+    void select(const std::filesystem::path& game);
+
     std::filesystem::path filename_;
+    std::filesystem::path games_folder_ = ".";
+    std::filesystem::path last_game_folder_;
     bool backup_check_ = false;
 };
 

@@ -404,7 +404,7 @@ class MainWindowTest : public QObject {
         QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) <= room.width());
     }
 
-    // The select button has the focus at start; Return presses the focused
+    // The select button has the focus at start, drawn; Return presses the focused
     // button, and the focus comes back to it after the chooser or the box.
     void keyboard_presses_the_focused_button() {
         scratch_dir dir;
@@ -415,6 +415,11 @@ class MainWindowTest : public QObject {
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(QApplication::focusWidget(), window.my_btn());
+        // and shows it, before any key is pressed.
+        const QImage focused = window.my_btn()->grab().toImage();
+        window.my_btn()->clearFocus();
+        QVERIFY(focused != window.my_btn()->grab().toImage());
+        window.my_btn()->setFocus();
         QTest::keyClick(window.my_btn(), Qt::Key_Return);
         QCOMPARE(window.filename(), std::filesystem::path("gone.exe"));
         QCOMPARE(QApplication::focusWidget(), window.my_btn());

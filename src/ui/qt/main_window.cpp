@@ -122,7 +122,14 @@ void main_window::fit_font() {
 }
 
 // Return (and Enter) press the focused button, as Space does.
+// Qt draws the focus only once a key has moved it: a keyboard user must see
+// which button Return presses from the start, and after a box, too; a
+// click still hides it, as Qt does.
 bool main_window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* button = qobject_cast<QPushButton*>(watched);

@@ -209,8 +209,7 @@ std::string stop_finding(const import_stop& stop) {
 }
 
 std::string columns_text(const map::map_columns& at) {
-    return std::to_string(at.team + 1) + ", " + std::to_string(at.bin_id + 1) + " y " +
-           std::to_string(at.label + 1);
+    return texts::findings::column_numbers(at.team + 1, at.bin_id + 1, at.label + 1);
 }
 
 std::string created_text(const export_result& ended) {
@@ -419,8 +418,8 @@ std::vector<std::string> findings_lines(const checked_import& checked) {
 }
 
 std::string change_line(const entry_change& change) {
-    return "Team ID " + std::to_string(change.team.value()) + ": " + entry_text(change.before) +
-           " -> " + entry_text(change.after);
+    return texts::change_line(change.team.value(), entry_text(change.before),
+                              entry_text(change.after));
 }
 
 std::string change_fields(const entry_change& change) {

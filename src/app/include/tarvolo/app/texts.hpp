@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvolo/table/chant_table.hpp"
 #include "tarvolo/version.hpp"
 
 // Every text of the windows and their boxes, and the command-line tool's
@@ -13,6 +14,26 @@
 // file choosers and the chants map's columns speak English. (The
 // command-line tool's usage, for people who type commands, is its own.)
 namespace tarvolo::app::texts {
+
+// A phrase about a number of things, in Spanish's three forms: for none,
+// for one, and for more (the number between `many_before` and `many_after`).
+struct counted_phrase {
+    const char* none;
+    const char* one;
+    const char* many_before;
+    const char* many_after;
+};
+inline std::string counted(std::size_t count, const counted_phrase& forms) {
+    if (count == 0) {
+        return forms.none;
+    }
+    return count == 1 ? std::string(forms.one)
+                      : forms.many_before + std::to_string(count) + forms.many_after;
+}
+// A word after a number, in the singular for one.
+inline std::string number_of(long long count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
 
 // The product's name, from the build, as the installer and the player's
 // folder have it too.
@@ -83,12 +104,12 @@ inline std::string executable_reading_failed(const std::string& file_name) {
 inline std::string archive_index_without_label(unsigned index) {
     return "(\u00edndice de archivo " + std::to_string(index) + ")";
 }
+inline std::string change_line(int team, const std::string& before, const std::string& after) {
+    return "Team ID " + std::to_string(team) + ": " + before + " -> " + after;
+}
 inline std::string entries_would_change(std::size_t count) {
-    if (count == 0) {
-        return "No cambiar\u00eda ninguna entrada";
-    }
-    return count == 1 ? "Cambiar\u00eda 1 entrada"
-                      : "Cambiar\u00edan " + std::to_string(count) + " entradas";
+    return counted(count, {"No cambiar\u00eda ninguna entrada", "Cambiar\u00eda 1 entrada",
+                           "Cambiar\u00edan ", " entradas"});
 }
 
 // The system could not show the file chooser.
@@ -130,11 +151,8 @@ inline std::string working_folder_takes_no_files(const std::string& folder) {
 
 // The lines that "Mapa generado" and "Mapa importado" add.
 inline std::string entries_changed(std::size_t count) {
-    if (count == 0) {
-        return "No cambi\u00f3 ninguna entrada";
-    }
-    return count == 1 ? "Cambi\u00f3 1 entrada"
-                      : "Cambiaron " + std::to_string(count) + " entradas";
+    return counted(count, {"No cambi\u00f3 ninguna entrada", "Cambi\u00f3 1 entrada", "Cambiaron ",
+                           " entradas"});
 }
 // After the changed entries an import box lists: how many more changed.
 inline constexpr std::size_t changes_listed = 10;
@@ -268,19 +286,13 @@ inline std::string import_stopped_at(std::size_t line) {
     return "Importaci\u00f3n detenida en la l\u00ednea " + std::to_string(line) + " del mapa: ";
 }
 inline std::string rows_above(std::size_t count) {
-    if (count == 0) {
-        return "No se aplic\u00f3 ninguna fila";
-    }
-    return count == 1 ? "Se aplic\u00f3 la fila anterior"
-                      : "Se aplicaron las " + std::to_string(count) + " filas anteriores";
+    return counted(count, {"No se aplic\u00f3 ninguna fila", "Se aplic\u00f3 la fila anterior",
+                           "Se aplicaron las ", " filas anteriores"});
 }
 inline std::string rows_below(std::size_t count) {
-    if (count == 0) {
-        return "; esta fila no se aplic\u00f3.";
-    }
-    return count == 1
-               ? "; esta fila y la siguiente no se aplicaron."
-               : "; esta fila y las " + std::to_string(count) + " siguientes no se aplicaron.";
+    return counted(count,
+                   {"; esta fila no se aplic\u00f3.", "; esta fila y la siguiente no se aplicaron.",
+                    "; esta fila y las ", " siguientes no se aplicaron."});
 }
 
 // The question asked before a map that holds surprises is imported: what was
@@ -320,7 +332,11 @@ inline std::string inexact_labels(const std::string& lines, std::size_t count,
            labels + "): " + (one ? "se escribir\u00e1" : "se escribir\u00e1n") + " como " +
            written_as + ".";
 }
-// `columns`: where the header names them, from 1, as "2, 3 y 4".
+// Where the header names the columns, from 1: "2, 3 y 4".
+inline std::string column_numbers(std::size_t team, std::size_t bin_id, std::size_t label) {
+    return std::to_string(team) + ", " + std::to_string(bin_id) + " y " + std::to_string(label);
+}
+// `columns`: the column numbers.
 inline std::string columns_moved(const std::string& columns) {
     return "La cabecera pone Team ID, BIN ID y AFS FILE en las columnas " + columns +
            ": se leer\u00e1n de ah\u00ed.";
@@ -330,8 +346,8 @@ inline std::string columns_moved(const std::string& columns) {
 inline std::string unlikely_table(const std::string& exe, std::size_t without_archive,
                                   std::uint64_t offset) {
     return exe + " no parece el ejecutable del juego: " + std::to_string(without_archive) +
-           " de las 221 entradas de su tabla (en " + std::to_string(offset) +
-           ") tienen un \u00edndice de archivo sin etiqueta.";
+           " de las " + std::to_string(table::team_count) + " entradas de su tabla (en " +
+           std::to_string(offset) + ") tienen un \u00edndice de archivo sin etiqueta.";
 }
 inline std::string likely_table_at(std::uint64_t offset) {
     return " En " + std::to_string(offset) +
@@ -342,19 +358,13 @@ inline std::string stops_at(std::size_t line, const std::string& problem) {
            " detendr\u00e1 la importaci\u00f3n: " + problem + ".";
 }
 inline std::string rows_above(std::size_t count) {
-    if (count == 0) {
-        return "No se aplicar\u00e1 ninguna fila";
-    }
-    return count == 1 ? "Se aplicar\u00e1 la fila anterior"
-                      : "Se aplicar\u00e1n las " + std::to_string(count) + " filas anteriores";
+    return counted(count, {"No se aplicar\u00e1 ninguna fila", "Se aplicar\u00e1 la fila anterior",
+                           "Se aplicar\u00e1n las ", " filas anteriores"});
 }
 inline std::string rows_below(std::size_t count) {
-    if (count == 0) {
-        return "; esa fila no se aplicar\u00e1.";
-    }
-    return count == 1
-               ? "; esa fila y la siguiente no se aplicar\u00e1n."
-               : "; esa fila y las " + std::to_string(count) + " siguientes no se aplicar\u00e1n.";
+    return counted(count, {"; esa fila no se aplicar\u00e1.",
+                           "; esa fila y la siguiente no se aplicar\u00e1n.", "; esa fila y las ",
+                           " siguientes no se aplicar\u00e1n."});
 }
 // The command-line tool's last line when it refuses such a map.
 inline constexpr const char* nothing_written =
@@ -369,8 +379,8 @@ inline std::string too_long(long long limit) {
 inline constexpr const char* blank_line = "hay una l\u00ednea en blanco antes de otras filas";
 inline std::string too_few_fields(long long count, char separator) {
     const std::string shown = separator == '\t' ? "tabulador" : std::string(1, separator);
-    return "la fila tiene " + std::to_string(count) + (count == 1 ? " campo" : " campos") +
-           " (separados por \u00ab" + shown + "\u00bb) y necesita Team ID, BIN ID y AFS FILE";
+    return "la fila tiene " + number_of(count, "campo", "campos") + " (separados por \u00ab" +
+           shown + "\u00bb) y necesita Team ID, BIN ID y AFS FILE";
 }
 inline std::string not_a_number(const std::string& field, const std::string& text) {
     return field + " \"" + text + "\" no es un n\u00famero entero";
@@ -544,8 +554,8 @@ inline constexpr const char* exe_and_map = "EXE y MAP";
 inline constexpr const char* exe_and_maybe_copy = "EXE y quiz\u00e1 COPIA";
 inline std::string needs_files(const std::string& command, const std::string& files,
                                std::size_t count) {
-    return command + " necesita " + files + ", no " + std::to_string(count) +
-           (count == 1 ? " nombre de archivo" : " nombres de archivo");
+    return command + " necesita " + files + ", no " +
+           number_of(static_cast<long long>(count), "nombre de archivo", "nombres de archivo");
 }
 inline std::string list_takes_exe_alone(const std::string& command) {
     return command + " --list necesita solo EXE, sin COPIA ni --force";

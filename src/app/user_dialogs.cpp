@@ -10,6 +10,16 @@
 
 namespace tarvolo::app {
 
+std::vector<offered_filter> offered_filters(const file_filter& wanted) {
+#ifdef _WIN32
+    const std::string any_file = "*.*";
+#else
+    const std::string any_file = "*";
+#endif
+    return {{wanted.label + " (" + wanted.pattern + ")", wanted.pattern},
+            {std::string(texts::all_files_filter) + " (" + any_file + ")", any_file}};
+}
+
 open_file_request executable_chooser(const std::filesystem::path& start_folder) {
     return {system::utf8(start_folder),
             texts::executable_chooser_title,

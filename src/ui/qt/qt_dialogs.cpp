@@ -41,11 +41,6 @@ bool translate_qt_texts(QCoreApplication& application) {
     return QCoreApplication::installTranslator(translator);
 }
 
-QStringList chooser_filters(const app::file_filter& filter) {
-    return {QString::fromStdString(filter.label + " (" + filter.pattern + ")"),
-            QString::fromUtf8(app::texts::all_files_filter) + " (*)"};
-}
-
 void qt_dialogs::show_information(const std::string& text) {
     show_box(parent_, QMessageBox::Information, text);
 }
@@ -113,7 +108,11 @@ std::filesystem::path qt_dialogs::chosen(QFileDialog& dialog, const app::file_fi
         places << QUrl::fromLocalFile(place);
     }
     dialog.setSidebarUrls(places);
-    dialog.setNameFilters(chooser_filters(filter));
+    QStringList filters;
+    for (const app::offered_filter& offered : app::offered_filters(filter)) {
+        filters << QString::fromStdString(offered.shown);  // Qt reads the pattern in it
+    }
+    dialog.setNameFilters(filters);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

@@ -7,8 +7,8 @@
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/wide_text.hpp"
-#include "tarvolo/version.hpp"
 #include "tarvolo/ui/work_folder.hpp"
+#include "tarvolo/version.hpp"
 
 namespace tarvolo::ui {
 

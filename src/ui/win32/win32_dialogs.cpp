@@ -209,14 +209,16 @@ void make_chooser(com_ptr<dialog_interface>& dialog, REFCLSID kind, REFIID inter
                                 reinterpret_cast<void**>(dialog.out())))) {
         throw app::chooser_failure("the file dialog cannot be made");
     }
-    // The request's filter, then any file: a map saved as .txt, a game
-    // renamed. Each shows its pattern after its label.
-    const std::wstring pattern = system::to_wide(filter.pattern);
-    const std::wstring label = system::to_wide(filter.label) + L" (" + pattern + L")";
-    const std::wstring all_label = system::to_wide(app::texts::all_files_filter) + L" (*.*)";
-    const COMDLG_FILTERSPEC filters[] = {{label.c_str(), pattern.c_str()},
-                                         {all_label.c_str(), L"*.*"}};
-    dialog->SetFileTypes(2, filters);
+    std::vector<std::wstring> texts;
+    for (const app::offered_filter& offered : app::offered_filters(filter)) {
+        texts.push_back(system::to_wide(offered.shown));
+        texts.push_back(system::to_wide(offered.pattern));
+    }
+    std::vector<COMDLG_FILTERSPEC> filters;
+    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
+        filters.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    }
+    dialog->SetFileTypes(static_cast<UINT>(filters.size()), filters.data());
     dialog->SetFileTypeIndex(1);
     dialog->SetTitle(system::to_wide(title).c_str());
     FILEOPENDIALOGOPTIONS options = 0;

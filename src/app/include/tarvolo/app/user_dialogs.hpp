@@ -67,6 +67,15 @@ class chooser_failure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The filters a chooser offers, each as it shows it, its pattern after its
+// label: the request's, then any file (a map saved as .txt, a game renamed),
+// as the system writes "any file".
+struct offered_filter {
+    std::string shown;
+    std::string pattern;
+};
+std::vector<offered_filter> offered_filters(const file_filter& wanted);
+
 // The game's chooser, opened in `start_folder`; the map's, in the working
 // folder, where the maps are written.
 open_file_request executable_chooser(const std::filesystem::path& start_folder = ".");

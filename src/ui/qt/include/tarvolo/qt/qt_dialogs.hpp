@@ -14,9 +14,6 @@ namespace tarvolo::ui {
 // and Qt's English, where it is missing.
 bool translate_qt_texts(QCoreApplication& application);
 
-// A chooser's filters, as it shows them: the request's, then any file.
-QStringList chooser_filters(const app::file_filter& filter);
-
 // Opens the folder that holds `file` in the desktop's file manager, through
 // the portal where the desktop has one, else xdg-open.
 void open_folder_of(const std::filesystem::path& file);

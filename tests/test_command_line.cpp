@@ -1110,6 +1110,26 @@ TEST(CommandLineFolder, ThatTakesNoNewFilesIsNamed) {
                   failure(texts::steps::open, folder + "/missing.csv", texts::causes::not_found) +
                   '\n'));
 }
+
+// Started in a folder that has since been removed: the export names its map
+// as it was given and says that the folder is gone, never names it "".
+TEST(CommandLineFolder, ThatIsGoneIsSaidToBe) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    const std::string game = system::utf8(dir.path() / "game.exe");
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(dir.path() / "gone");
+    const auto exported = run({"export", game});
+    const auto imported = run({"import", "--backup", game, system::utf8(dir.path() / "edit.csv")});
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(exported.status, exit_status::io_failure);
+    EXPECT_EQ(exported.err, on_stderr(std::string(texts::map_creation_failed) + '\n' +
+                                      failure(texts::steps::write, "game chants map.csv",
+                                              texts::causes::not_found) +
+                                      '\n' + texts::working_folder_gone + '\n'));
+    EXPECT_EQ(imported.err.find("\"\""), std::string::npos) << imported.err;
+}
 #endif
 
 #ifdef TARVOLO_CLI_PATH

@@ -627,6 +627,17 @@ TEST(WayBack, CopiesAreOfferedByKindAndDate) {
     EXPECT_EQ(texts::restore_button, std::string("Restaurar el juego\u2026"));
 }
 
+// The command-line tool's word on the folder it was started in: quoted,
+// since a folder's name may hold commas and blanks; or that it is gone.
+TEST(WorkingFolder, IsQuotedOrSaidToBeGone) {
+    EXPECT_EQ(texts::working_folder_takes_no_files("/opt/juegos, viejos"),
+              "La carpeta actual, \"/opt/juegos, viejos\", no admite archivos nuevos: ejecute la "
+              "herramienta desde una carpeta suya (por ejemplo, dentro de Documentos).");
+    EXPECT_EQ(std::string(texts::working_folder_gone),
+              "La carpeta actual ya no existe (se ha borrado o movido): ejecute la herramienta "
+              "desde una carpeta que exista.");
+}
+
 TEST(Question, NamesTheFirstFiveLinesAndCountsTheRest) {
     std::vector<std::size_t> lines;
     for (std::size_t line = 2; line <= 222; ++line) {

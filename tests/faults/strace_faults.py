@@ -9,7 +9,9 @@ the calls on the tool's own files (the executable, the map, the backup and
 its temporary file, the working folder). Then each of them, at each
 occurrence (the export's row writes sampled), is failed with EIO and with
 ENOSPC, and made to kill the tool with SIGKILL, through strace's fault
-injection. After every run:
+injection; each flush of a folder is failed with EINVAL too, as a file
+system that cannot flush folders answers, which must not fail the run.
+After every run:
 
   - the executable has its size and holds the first k rows of the map, for
     some k, and nothing else: never a torn entry; a failed entry write is
@@ -23,8 +25,9 @@ injection. After every run:
   - no file is left but a temporary backup or map after a kill, and the next
     run replaces it;
   - the exit status says what happened: 0 only with everything done, 1 with
-    the operation's error and a line naming the file and the cause; a failed
-    close of a file the tool wrote is always 1, with its cause.
+    the operation's error and a line naming the file (never as "") and the
+    cause; a failed close of a file the tool wrote is always 1, with its
+    cause.
 
 A restore leaves the executable old or the backup whole, never a part.
 
@@ -213,6 +216,16 @@ def calls_on_files(folder, args):
     return calls
 
 
+FLUSHED = re.compile(r"^\d+\s+fsync\(\d+<([^>]*)>\)")
+
+
+def flushes_a_folder(call):
+    """Whether the call flushes a folder, which some file systems cannot do
+    (EINVAL), from the baseline run's trace, whose folders are still there."""
+    flushed = FLUSHED.match(call[2])
+    return call[0] == "fsync" and bool(flushed) and os.path.isdir(flushed.group(1))
+
+
 def sampled(calls):
     """Every call, but of a long run of one kind (the export's row writes)
     its first and last few and every tenth."""
@@ -249,6 +262,11 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
         problems.append("status %d" % status)
     if status == 1 and ("\n" + TEXTS["could_not"] not in err or err.count("\n") < 2):
         problems.append("no cause on standard error: %r" % err)
+    if status == 1 and '""' in err:
+        problems.append("a failure that names no file: %r" % err)
+    # A file system that cannot flush a folder is no failure of the tool's.
+    if fault == "EINVAL" and status != 0:
+        problems.append("a folder that cannot be flushed failed the run: %r" % err)
     # What a failed close reports may be the only word of a lost write.
     if closes_written_file and fault != "SIGKILL" and status != 1:
         problems.append("a failed close of a written file ended with status %d" % status)
@@ -461,6 +479,8 @@ def main():
             for call in sampled(calls):
                 for fault in ("EIO", "ENOSPC", "SIGKILL"):
                     jobs.append((scenario, calls, call, fault))
+                if flushes_a_folder(call):
+                    jobs.append((scenario, calls, call, "EINVAL"))
         problems = check_durable_order(base)
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             for found in pool.map(lambda job: one_run(base, *job), jobs):

@@ -143,9 +143,9 @@ int status_of(const app::restore_result& ended) {
 }
 
 // A failure to write a file that the tool makes in the working folder (the
-// export's map, the import's backup), which takes no new files: the tool was
-// started where the player cannot write (an installation's folder).
-bool failed_in_a_folder_of_no_files(const std::optional<app::file_failure>& failure) {
+// export's map, the import's backup).
+bool failed_writing_here(const std::optional<app::file_failure>& failure,
+                         const std::filesystem::path& here) {
     using system::file_step;
     if (!failure ||
         (failure->role() != app::file_role::map && failure->role() != app::file_role::backup)) {
@@ -155,8 +155,8 @@ bool failed_in_a_folder_of_no_files(const std::optional<app::file_failure>& fail
     if (step == file_step::open || step == file_step::read || step == file_step::examine) {
         return false;
     }
-    const std::filesystem::path here = system::working_folder();
-    return failure->path().parent_path() == here && !system::takes_new_files(here);
+    // A folder that is gone leaves the file named as it was given.
+    return failure->path().parent_path() == here;
 }
 
 // What a result adds on standard error after the box's lines.
@@ -166,11 +166,18 @@ void tell_more(const app::restore_result& ended, std::ostream& err) {
     }
 }
 
+// Where writing in the working folder failed because of the folder: it
+// takes no new files (an installation's folder), or it has been removed.
 template <class result>
 void tell_more(const result& ended, std::ostream& err) {
-    if (failed_in_a_folder_of_no_files(ended.failure)) {
-        to_error(err, app::texts::working_folder_takes_no_files(
-                          system::utf8(ended.failure->path().parent_path())));
+    const std::filesystem::path here = system::working_folder();
+    if (!failed_writing_here(ended.failure, here)) {
+        return;
+    }
+    if (here.empty()) {
+        to_error(err, app::texts::working_folder_gone);
+    } else if (!system::takes_new_files(here)) {
+        to_error(err, app::texts::working_folder_takes_no_files(system::utf8(here)));
     }
 }
 

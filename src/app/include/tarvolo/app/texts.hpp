@@ -148,6 +148,10 @@ inline std::string working_folder_takes_no_files(const std::string& folder) {
            "\", no admite archivos nuevos: ejecute la herramienta desde una carpeta suya "
            "(por ejemplo, dentro de Documentos).";
 }
+// The same, where the folder it was started in has since been removed.
+inline constexpr const char* working_folder_gone =
+    "La carpeta actual ya no existe (se ha borrado o movido): ejecute la herramienta desde "
+    "una carpeta que exista.";
 
 // The lines that "Mapa generado" and "Mapa importado" add.
 inline std::string entries_changed(std::size_t count) {

@@ -1,5 +1,6 @@
 #include "tarvolo/cli/command_line.hpp"
 #include "tarvolo/system/paths.hpp"
+#include "tarvolo/system/standard_stream.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -478,7 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Uso: tarvolo-chants diff [--format=tsv] [--] EXE MAP\n",
                   "  --format=tsv"},
         help_case{"help_after_two_dashes_is_a_file", {"export", "--", "--help"}, 1, "", ""},
-        help_case{"help_for_an_unknown_command", {"help", "show"}, 2, "", ""}),
+        help_case{"help_for_an_unknown_command", {"help", "show"}, 2, "", ""},
+        help_case{"help_for_two_commands", {"help", "import", "diff"}, 2, "", ""}),
     testing::case_name);
 
 // Every help line fits a terminal of 80 columns.
@@ -626,12 +631,113 @@ TEST(CommandLineOptions, WrongOnesAreToldAsWritten) {
          texts::command_line::unknown_format("csv")},
         {{"diff", "game.exe", "edit.csv", "--format"},
          texts::command_line::needs_a_format("--format")},
+        // Before any command, a dash makes an option, never a command.
+        {{"-x", "export", "game.exe"}, texts::command_line::unknown_option("-x")},
+        {{"-x"}, texts::command_line::unknown_option("-x")},
     };
     for (const auto& [args, told] : wrong) {
         const auto result = run(args);
         EXPECT_EQ(result.status, exit_status::bad_usage);
         EXPECT_EQ(result.err,
                   "tarvolo-chants: " + told + '\n' + texts::command_line::try_help() + '\n');
+    }
+}
+
+// export -o -: standard output holds the map and nothing else, whatever the
+// tool doubts of the file; each doubt goes to standard error.
+TEST(CommandLineExport, ToStandardOutputKeepsEveryDoubtOffIt) {
+    scratch_dir dir;
+    write_file("short.exe", "12345");
+    make_sized_file("other.exe", short_build_size + 1);
+    for (int t = 0; t < team_count; ++t) {
+        put_entry("other.exe", other_build_offset, t, static_cast<std::uint16_t>(t), 9);
+    }
+    std::string zeros = header;
+    std::string nines = header;
+    for (int t = 0; t < team_count; ++t) {
+        zeros += std::to_string(t) + ",0,0_sound.afs\r\n";
+        nines += std::to_string(t) + ',' + std::to_string(t) + ",\r\n";
+    }
+    const struct {
+        const char* exe;
+        const std::string& map;
+        std::string doubt;
+    } files[] = {
+        {"short.exe", zeros, texts::too_short_to_be_the_game("short.exe")},
+        {"other.exe", nines,
+         texts::findings::unlikely_table("other.exe", team_count, other_build_offset)},
+    };
+    for (const auto& file : files) {
+        const auto result = run({"export", "-o", "-", file.exe});
+        EXPECT_EQ(result.status, 0) << file.exe;
+        EXPECT_EQ(result.out, file.map) << file.exe;
+        EXPECT_NE(result.err.find("tarvolo-chants: " + file.doubt), std::string::npos)
+            << file.exe << ": " << result.err;
+    }
+}
+
+// export -o FILE is refused where FILE is the executable, however it is
+// named: another spelling of its path, a link to it.
+TEST(CommandLineExport, NeverWritesOverTheExecutableByAnyName) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    const std::string before = read_file("game.exe");
+    std::vector<std::string> names = {"./game.exe", system::utf8(dir.path() / "game.exe"),
+                                      "sub/../game.exe"};
+    std::filesystem::create_directory("sub");
+    std::error_code no_links;
+    std::filesystem::create_symlink("game.exe", "link.exe", no_links);
+    if (!no_links) {
+        names.push_back("link.exe");
+    }
+#ifdef _WIN32
+    names.push_back("GAME.EXE");
+#endif
+    for (const std::string& name : names) {
+        const auto result = run({"export", "-o", name, "game.exe"});
+        EXPECT_EQ(result.status, exit_status::io_failure) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_TRUE(read_file("game.exe") == before) << name;
+    }
+}
+
+// export -o FILE over an edited FILE asks about FILE's edits, and an edited
+// map in the usual place does not stop it writing FILE.
+TEST(CommandLineExport, AsksAboutTheEditsOfTheFileItWrites) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    ASSERT_EQ(run({"export", "game.exe"}).status, 0);
+    const std::string exported = read_file("game chants map.csv");
+    const std::string edited = header + "4,44,x_text.afs\r\n";
+    write_file("mine.csv", edited);
+    const auto refused = run({"export", "-o", "mine.csv", "game.exe"});
+    EXPECT_EQ(refused.status, exit_status::surprising_map);
+    EXPECT_NE(refused.err.find(full("mine.csv")), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("game chants map.csv"), std::string::npos) << refused.err;
+    EXPECT_EQ(read_file("mine.csv"), edited);
+
+    write_file("game chants map.csv", edited);
+    const auto written = run({"export", "-o", "fresh.csv", "game.exe"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(read_file("fresh.csv"), exported);
+    EXPECT_EQ(read_file("game chants map.csv"), edited);
+}
+
+// A header that names a column twice names no column: it is asked about as
+// a row that is no header, and read by position, never by the last name.
+TEST(CommandLineDiff, AHeaderNamingAColumnTwiceIsAskedAbout) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    const char* const headers[] = {"n,Team ID,BIN ID,AFS FILE,BIN ID",
+                                   "BIN ID,Team ID,BIN ID,AFS FILE",
+                                   "Team ID,Team ID,BIN ID,AFS FILE"};
+    for (const char* named : headers) {
+        write_file("edit.csv", std::string(named) + "\r\n1,5,x_text.afs,9,9\r\n");
+        const auto result = run({"diff", "game.exe", "edit.csv"});
+        EXPECT_EQ(result.status, exit_status::surprising_map) << named;
+        EXPECT_EQ(result.out, "Team ID 1: 1001 0_text.afs -> 5 x_text.afs\n") << named;
+        EXPECT_NE(result.err.find(texts::findings::header_unnamed), std::string::npos)
+            << named << ": " << result.err;
     }
 }
 
@@ -1132,6 +1238,56 @@ TEST(CommandLineFolder, ThatIsGoneIsSaidToBe) {
 }
 #endif
 
+// A reader that has gone (`| head`, a closed pipe on Windows) is told by
+// the system as its own cause, which is no failure of the tool's: the
+// command's status stands, and nothing is said. A full disk is a failure.
+TEST(CommandLineOutput, AReaderThatHasGoneIsNoFailure) {
+    std::optional<system::io_failure> failed;
+#ifdef _WIN32
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    CloseHandle(read_end);
+    const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, write_end);
+#else
+    const int saved = dup(STDOUT_FILENO);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+#endif
+    {
+        system::standard_stream output(system::standard_stream::channel::output);
+        std::ostream out(&output);
+        out << "Team ID 4: 1004 0_sound.afs -> 4 0_sound.afs\n" << std::flush;
+        failed = output.failure();
+    }
+#ifdef _WIN32
+    SetStdHandle(STD_OUTPUT_HANDLE, saved);
+    CloseHandle(write_end);
+#else
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::signal(SIGPIPE, previous);
+#endif
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->cause(), system::failure_cause::reader_gone);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(finish_output(out, failed, err, exit_status::would_change),
+              exit_status::would_change);
+    EXPECT_EQ(err.str(), "");
+    const system::io_failure full_disk(system::file_step::write, {},
+                                       system::failure_cause::disk_full, 28);
+    EXPECT_EQ(finish_output(out, full_disk, err, exit_status::success), exit_status::io_failure);
+    EXPECT_EQ(err.str(),
+              on_stderr(std::string(texts::could_not) + texts::steps::write + ' ' +
+                        texts::standard_output + ": " + texts::causes::disk_full + '\n'));
+}
+
 #ifdef TARVOLO_CLI_PATH
 
 int exit_status_of(const std::string& command) {
@@ -1253,12 +1409,15 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(exit_status_of(tool + " export game.exe > /dev/full 2> err.txt"), 1);
 #ifndef _WIN32
     // A pipe whose reader has gone before the tool starts: the tool ends
-    // quietly, by SIGPIPE, as the system's own tools do.
+    // quietly, by SIGPIPE, as the system's own tools do, even started by a
+    // program that ignores the signal (as Python and some shells do), which
+    // its child inherits.
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     close(pipe_ends[0]);
     const pid_t child = fork();
     if (child == 0) {
+        std::signal(SIGPIPE, SIG_IGN);
         dup2(pipe_ends[1], STDOUT_FILENO);
         freopen("err.txt", "w", stderr);
         execl(TARVOLO_CLI_PATH, TARVOLO_CLI_PATH, "--help", static_cast<char*>(nullptr));

@@ -92,6 +92,53 @@ TEST(CsvReaderLongInput, ReadsAcrossBufferRefills) {
     EXPECT_EQ(lines[2999], 2 * 2999 + 1u);
 }
 
+// Where the reader's buffer is filled again (every 64 KiB): the text that
+// straddles a refill is read as it would be anywhere else, and the rows
+// after it are all there.
+struct refill_case {
+    const char* name;
+    std::string before;  // ends just before the refill
+    std::string after;   // starts it
+    rows read;
+};
+
+void PrintTo(const refill_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvReaderAtARefill : public ::testing::TestWithParam<refill_case> {};
+
+TEST_P(CsvReaderAtARefill, ReadsAsAnywhereElse) {
+    constexpr std::size_t refill = 1 << 16;
+    const refill_case& c = GetParam();
+    // Rows of padding up to where `before` must start.
+    rows expected;
+    std::string input;
+    while (input.size() < refill - c.before.size()) {
+        const std::size_t room = refill - c.before.size() - input.size();
+        const std::string padding(std::min<std::size_t>(room, 1000) - (room > 1000 ? 2 : 1), 'p');
+        input += padding + (room > 1000 ? "\r\n" : "\n");
+        expected.push_back({padding});
+    }
+    ASSERT_EQ(input.size() + c.before.size(), refill);
+    input += c.before + c.after + "\r\nnext,row\r\n";
+    expected.insert(expected.end(), c.read.begin(), c.read.end());
+    expected.push_back({"next", "row"});
+    const auto [fields, lines] = read_all(input);
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(lines.back(), expected.size()) << "a line end counted twice or not at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, CsvReaderAtARefill,
+    ::testing::Values(
+        refill_case{"quote_inside_an_unquoted_field", "ab", "\"cd\",e", {{"ab\"cd\"", "e"}}},
+        refill_case{"quote_opening_a_field", "x,", "\"a,b\",c", {{"x", "a,b", "c"}}},
+        refill_case{"doubled_quote_split", "\"say \"", "\"hi\"\"\",x", {{"say \"hi\"", "x"}}},
+        refill_case{"closing_quote_then_separator", "\"a,b\"", ",c", {{"a,b", "c"}}},
+        refill_case{"crlf_split", "a,b\r", "\nc", {{"a", "b"}, {"c"}}}),
+    testing::case_name);
+
 struct long_row_case {
     const char* name;
     std::string input;

@@ -108,10 +108,14 @@ TEST(Faults, ReadOnlyFileSystemIsToldAsSuch) {
     make_executable("Tarvolo.exe");
     write_file("edit.csv", header + "1,2,x_text.afs\r\n");
     const std::string before = read_file("Tarvolo.exe");
+    // A map that changes nothing needs no writing: it is imported there.
+    write_file("same.csv", header + "1,1001,0_text.afs\r\n");
     const child_result child = run_in_child(mount_here_read_only, [] {
         recording_dialogs dialogs("edit.csv");
+        dialogs.answers.push_back("same.csv");
         import_map("Tarvolo.exe", true, dialogs);
         create_map("Tarvolo.exe", dialogs);
+        import_map("Tarvolo.exe", true, dialogs);
         std::string boxes;
         for (const std::string& box : dialogs.boxes) {
             boxes += box + "|";
@@ -128,7 +132,8 @@ TEST(Faults, ReadOnlyFileSystemIsToldAsSuch) {
                   texts::write_advice::read_only_file_system + '\n' +
                   failure(texts::steps::open, full("Tarvolo.exe"), read_only) +
                   "|error: " + texts::map_creation_failed + '\n' +
-                  failure(texts::steps::write, full("Tarvolo chants map.csv"), read_only) + "|");
+                  failure(texts::steps::write, full("Tarvolo chants map.csv"), read_only) + "|" +
+                  imported_box({}) + '\n' + texts::copies_as_they_were + "|");
     EXPECT_EQ(child.text.find("administrador"), std::string::npos);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
@@ -193,6 +198,11 @@ TEST(Faults, RunningExecutableIsToldAsInUse) {
     }
     const std::string told =
         message_for(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway)).text;
+    // A map that changes nothing needs no writing: it is imported while the
+    // game runs.
+    write_file("same.csv", header + "1,0,0_sound.afs\r\n");
+    const std::string unchanged =
+        message_for(import_map_file("Tarvolo.exe", true, "same.csv", import_anyway)).text;
     kill(running, SIGKILL);
     waitpid(running, nullptr, 0);
     if (busy != ETXTBSY) {
@@ -201,6 +211,7 @@ TEST(Faults, RunningExecutableIsToldAsInUse) {
     EXPECT_EQ(told, std::string(texts::executable_write_failed) + '\n' + texts::could_not +
                         texts::steps::open + " \"" + full("Tarvolo.exe") +
                         "\": " + texts::causes::in_use);
+    EXPECT_EQ(unchanged, imported_text({}) + '\n' + texts::copies_as_they_were);
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));
 }

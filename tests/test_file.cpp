@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/paths.hpp"
 #include "test_support.hpp"
+
+#include <cerrno>
 
 namespace tarvolo {
 namespace {
@@ -57,6 +61,41 @@ TEST(OpenFailures, NameTheStepTheFileAndTheCause) {
         EXPECT_EQ(e.cause(), system::failure_cause::not_regular_file);
     }
 }
+
+#ifdef __linux__
+// A copy made durably from a file that cannot be read (a failing disk under
+// the game): the failure names the file that could not be read, not the
+// copy it was making, which stays as it was, with no temporary file left.
+TEST(DurableReplace, NamesTheSourceThatCouldNotBeRead) {
+    scratch_dir dir;
+    write_file("game.exe", std::string(100000, 'g'));
+    write_file("game.bak", "older");
+    const testing::child_result child = testing::run_in_child(
+        [] { return true; },
+        [] {
+            const file game = file::open_existing("game.exe", file::access::read);
+            if (!testing::refuse_kernel_copy(EXDEV) || !testing::refuse_positioned_reads(EIO)) {
+                return std::string("no filter");
+            }
+            try {
+                system::replace_durably("game.bak",
+                                        [&](file& copy) { system::copy_contents(game, copy); });
+                return std::string("copied");
+            } catch (const io_failure& e) {
+                return std::string(e.step() == system::file_step::read ? "read " : "other ") +
+                       system::utf8(e.path()) +
+                       (e.cause() == system::failure_cause::device_failure ? " device" : " other");
+            }
+        });
+    if (child.text == "no filter") {
+        GTEST_SKIP() << "no system call filter here";
+    }
+    ASSERT_EQ(child.how, testing::child_result::ended::ran);
+    EXPECT_EQ(child.text, "read game.exe device");
+    EXPECT_EQ(testing::read_file("game.bak"), "older");
+    EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));
+}
+#endif
 
 }  // namespace
 }  // namespace tarvolo

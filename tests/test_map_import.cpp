@@ -562,10 +562,15 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     const std::string before = read_file("game.exe");
     std::filesystem::permissions(".", std::filesystem::perms::all);
     ASSERT_EQ(chown("game.bak", 65534, 65534), 0);
+    // A map that changes nothing needs no writing: it is imported.
+    write_file("same.csv", header + "5,1005,0_text.afs\r\n");
     const child_result child = run_in_child(become_unprivileged, [] {
         recording_dialogs dialogs("edit.csv");
+        dialogs.answers.push_back("same.csv");
         import_map("game.exe", true, dialogs);
-        return dialogs.boxes.size() == 1 ? dialogs.boxes[0] : "not one box";
+        import_map("game.exe", true, dialogs);
+        return dialogs.boxes.size() == 2 ? dialogs.boxes[0] + '|' + dialogs.boxes[1]
+                                         : "not two boxes";
     });
     if (child.how == child_result::ended::could_not_prepare) {
         GTEST_SKIP() << "cannot drop privileges here";
@@ -573,7 +578,8 @@ TEST_F(ImportMapBehaviour, ExecutableNotWritableForTheUser) {
     ASSERT_EQ(child.how, child_result::ended::ran);
     EXPECT_EQ(child.text,
               write_error_box + "\n" +
-                  failure(texts::steps::open, full("game.exe"), texts::causes::access_denied));
+                  failure(texts::steps::open, full("game.exe"), texts::causes::access_denied) +
+                  '|' + imported_box({}) + '\n' + texts::copies_as_they_were);
     EXPECT_TRUE(read_file("game.exe") == before);
     EXPECT_EQ(read_file("game.bak"), "the original game");
 }

@@ -132,6 +132,38 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"two_fields", row({"1", "2"}, 4), problem::too_few_fields, 4, "", "", 2}),
     testing::case_name);
 
+// A field in a stop's line: up to 40 bytes shown whole, a longer one cut
+// with "..." (every console's code page has those dots), each control byte
+// and DEL by its number; blanks and letters beyond ASCII as they are.
+struct shown_case {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+void PrintTo(const shown_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FieldShown : public ::testing::TestWithParam<shown_case> {};
+
+TEST_P(FieldShown, InAStopsLine) {
+    const std::optional<malformed_data> wrong = wrong_with(row({"1", GetParam().text, ""}));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->text(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FieldShown,
+    ::testing::Values(
+        shown_case{"forty_bytes_whole", std::string(40, 'x'), std::string(40, 'x')},
+        shown_case{"forty_one_bytes_cut", std::string(41, 'x'), std::string(40, 'x') + "..."},
+        shown_case{"del_byte", "1\x7f", "1\\x7F"},
+        shown_case{"first_and_last_control_bytes", std::string("\0\x1f", 2), "\\x00\\x1F"},
+        shown_case{"escape_sequence", "\x1b[2J", "\\x1B[2J"},
+        shown_case{"blank_and_letters_kept", "1 a\u00f1o~", "1 a\u00f1o~"}),
+    testing::case_name);
+
 TEST(MapRow, FaultyTextStaysOneShortLine) {
     const std::optional<malformed_data> wrong =
         wrong_with(row({"1", "\x1b[2J\r\n" + std::string(100, '9'), ""}));

@@ -449,6 +449,8 @@ const system_error_case system_errors[] = {
                       texts::causes::too_many_open_files},
     system_error_case{"name_too_long", ERROR_FILENAME_EXCED_RANGE, texts::causes::name_too_long},
     system_error_case{"network", ERROR_NETNAME_DELETED, texts::causes::network_lost},
+    system_error_case{"pipe_closed", ERROR_NO_DATA, texts::causes::reader_gone},
+    system_error_case{"pipe_broken", ERROR_BROKEN_PIPE, texts::causes::reader_gone},
     system_error_case{"unknown", ERROR_INVALID_HANDLE,
                       texts::causes::system_error(ERROR_INVALID_HANDLE)}};
 #else
@@ -461,6 +463,7 @@ const system_error_case system_errors[] = {
     system_error_case{"enomem", ENOMEM, texts::causes::out_of_memory},
     system_error_case{"eopnotsupp", EOPNOTSUPP, texts::causes::not_supported},
     system_error_case{"estale", ESTALE, texts::causes::network_lost},
+    system_error_case{"epipe", EPIPE, texts::causes::reader_gone},
     system_error_case{"ebadf", EBADF, texts::causes::system_error(EBADF)},
     system_error_case{"unknown_number", 4321, texts::causes::system_error(4321)}};
 #endif
@@ -626,6 +629,55 @@ TEST(WayBack, CopiesAreOfferedByKindAndDate) {
               "como estaba entonces.");
     EXPECT_EQ(texts::restore_button, std::string("Restaurar el juego\u2026"));
 }
+
+// The question says what the import would do, the box what it did: each
+// count of the rows above and below the stop in its tense and number.
+struct stop_tense_case {
+    const char* name;
+    std::size_t above;
+    std::size_t below;
+    const char* asked;
+    const char* told;
+};
+
+void PrintTo(const stop_tense_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StopTense : public ::testing::TestWithParam<stop_tense_case> {};
+
+TEST_P(StopTense, IsTheFutureBeforeAndThePastAfter) {
+    const stop_tense_case& c = GetParam();
+    const import_stop stop{malformed_data(4, problem::blank_line), ',', c.above, c.below};
+    const std::string problem_text = "hay una l\u00ednea en blanco antes de otras filas";
+    EXPECT_EQ(findings_lines(checked({}, false, stop)),
+              std::vector<std::string>{"La l\u00ednea 4 detendr\u00e1 la importaci\u00f3n: " +
+                                       problem_text + ". " + c.asked});
+    EXPECT_EQ(
+        message_for(stopped(stop.row, c.above, c.below)).text,
+        "Importaci\u00f3n detenida en la l\u00ednea 4 del mapa: " + problem_text + '\n' + c.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, StopTense,
+    ::testing::Values(
+        stop_tense_case{"none_above_none_below", 0, 0,
+                        "No se aplicar\u00e1 ninguna fila; esa fila no se aplicar\u00e1.",
+                        "No se aplic\u00f3 ninguna fila; esta fila no se aplic\u00f3."},
+        stop_tense_case{"one_above", 1, 0,
+                        "Se aplicar\u00e1 la fila anterior; esa fila no se aplicar\u00e1.",
+                        "Se aplic\u00f3 la fila anterior; esta fila no se aplic\u00f3."},
+        stop_tense_case{"one_below", 0, 1,
+                        "No se aplicar\u00e1 ninguna fila; esa fila y la siguiente no se "
+                        "aplicar\u00e1n.",
+                        "No se aplic\u00f3 ninguna fila; esta fila y la siguiente no se "
+                        "aplicaron."},
+        stop_tense_case{"many_each_way", 2, 3,
+                        "Se aplicar\u00e1n las 2 filas anteriores; esa fila y las 3 siguientes "
+                        "no se aplicar\u00e1n.",
+                        "Se aplicaron las 2 filas anteriores; esta fila y las 3 siguientes no se "
+                        "aplicaron."}),
+    testing::case_name);
 
 // The command-line tool's word on the folder it was started in: quoted,
 // since a folder's name may hold commas and blanks; or that it is gone.

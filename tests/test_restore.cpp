@@ -28,6 +28,7 @@ copy_places places_here() {
 const std::string game = "the game as it was, byte by byte";
 const std::string changed = "the game as the import left it!!";
 const std::string other = "another build";
+const std::string larger = "a copy of another build, longer than this game is";
 
 // The copies of the game as it is now, as an import keeps them.
 void keep_copies_of(const std::filesystem::path& exe, bool backup = true) {
@@ -91,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         restore_case{"another_size", [] { write_file("Tarvolo.bak", other); }, "", false,
                      restore_result::ended::refused, false},
         restore_case{"another_size_forced", [] { write_file("Tarvolo.bak", other); }, "", true,
+                     restore_result::ended::restored, true},
+        restore_case{"larger", [] { write_file("Tarvolo.bak", larger); }, "", false,
+                     restore_result::ended::refused, false},
+        restore_case{"larger_forced", [] { write_file("Tarvolo.bak", larger); }, "", true,
                      restore_result::ended::restored, true},
         restore_case{"another_games_copy",
                      [] {

@@ -256,16 +256,18 @@ bool mount_here_read_only() {
 #endif
 }
 
-bool refuse_kernel_copy(int error) {
-#if defined(__linux__) && defined(__x86_64__) && defined(SYS_copy_file_range)
-    // A seccomp filter: on this architecture, copy_file_range answers
-    // `error` without running; every other call runs as before.
+namespace {
+
+// A seccomp filter: on this architecture, the system call `number` answers
+// `error` without running; every other call runs as before.
+bool refuse_system_call([[maybe_unused]] long number, [[maybe_unused]] int error) {
+#if defined(__linux__) && defined(__x86_64__)
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_copy_file_range, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
         BPF_STMT(BPF_RET | BPF_K,
                  SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
@@ -273,6 +275,25 @@ bool refuse_kernel_copy(int error) {
     sock_fprog program{static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool refuse_kernel_copy(int error) {
+#ifdef SYS_copy_file_range
+    return refuse_system_call(SYS_copy_file_range, error);
+#else
+    (void)error;
+    return false;
+#endif
+}
+
+bool refuse_positioned_reads(int error) {
+#ifdef SYS_pread64
+    return refuse_system_call(SYS_pread64, error);
 #else
     (void)error;
     return false;

@@ -225,9 +225,7 @@ class recording_dialogs : public user_dialogs {
 template <class dialogs>
 class scripted_chooser : public dialogs {
   public:
-    std::filesystem::path choose_file(const open_file_request&) override {
-        return next(answers);
-    }
+    std::filesystem::path choose_file(const open_file_request&) override { return next(answers); }
     std::filesystem::path choose_save_file(const save_file_request& request) override {
         return real_save_chooser ? dialogs::choose_save_file(request) : next(save_answers);
     }
@@ -268,6 +266,10 @@ bool mount_here_read_only();
 // fails with `error`), as it does between two file systems, so a copy takes
 // the buffered way. False where the filter cannot be installed.
 bool refuse_kernel_copy(int error);
+// For `prepare`: every positioned read (pread) fails with `error`, as on a
+// failing disk; files opened before still write. False where the filter
+// cannot be installed.
+bool refuse_positioned_reads(int error);
 #endif
 
 }  // namespace tarvolo::testing

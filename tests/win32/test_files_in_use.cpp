@@ -80,6 +80,8 @@ TEST_P(GameRunning, NamesTheProgramThatHoldsTheFileAndKeepsEverything) {
     const std::string earlier_map = header + "0,7,x_text.afs\r\n";
     write_file("Tarvolo chants map.csv", earlier_map);
     write_file("edit.csv", header + "3,77,x_text.afs\r\n");
+    // A map that changes nothing: it needs no writing.
+    write_file("same.csv", header + "3,1003,x_text.afs\r\n");
     write_file("Tarvolo.bak", "the original game");
     const std::string before = read_file("Tarvolo.exe");
     result ran;
@@ -130,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 FILE_SHARE_READ,
                                 {L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"},
                                 1,
-                                write_error_in_use}),
+                                write_error_in_use},
+                      // Nothing to write: the executable is never opened for writing.
+                      held_case{"unchanged_map_shared_for_reading",
+                                FILE_SHARE_READ,
+                                {L"import", L"--backup", L"Tarvolo.exe", L"same.csv"},
+                                0,
+                                nothing}),
     testing::case_name);
 
 TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
@@ -139,9 +147,13 @@ TEST(ReadOnlyExecutable, IsToldAsReadOnly) {
     write_file("edit.csv", header + "3,77,x_text.afs\r\n");
     const std::string before = read_file("Tarvolo.exe");
     write_file("Tarvolo.bak", "the original game");
+    write_file("same.csv", header + "3,1003,x_text.afs\r\n");
     ASSERT_TRUE(SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_READONLY));
     const result ran = run({L"import", L"--backup", L"Tarvolo.exe", L"edit.csv"});
+    // A map that changes nothing needs no writing: it is imported.
+    const result unchanged = run({L"import", L"--backup", L"Tarvolo.exe", L"same.csv"});
     SetFileAttributesW(L"Tarvolo.exe", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(unchanged.status, 0) << unchanged.err;
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, on_stderr(std::string(texts::executable_write_failed) + '\n' +
                                  texts::write_advice::read_only + '\n' + texts::could_not +

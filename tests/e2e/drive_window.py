@@ -258,10 +258,13 @@ def home_of_its_own(work, name):
 
 def menu_start(window_tool, work):
     """Started from the desktop's menu (its entry passes --from-menu) in the
-    folder a launcher gives, with a home of its own: the export lands in
-    ~/Documents/Tarvolo Chants Tool, made for it."""
+    folder a launcher gives (this run's own, which root may write, as "/"),
+    with a home of its own: the export lands in ~/Documents/Tarvolo Chants
+    Tool, made for it, and nothing in the launcher's folder."""
     home, exe, env = home_of_its_own(work, "menu")
-    app = program(window_tool, "/", ["--from-menu"], env)
+    launcher = os.path.join(work, "launcher")
+    os.makedirs(launcher)
+    app = program(window_tool, launcher, ["--from-menu"], env)
     try:
         app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
         app.click(WIDTH // 2, HEIGHT // 2)
@@ -271,7 +274,8 @@ def menu_start(window_tool, work):
         close_message_box(app)
         mine = os.path.join(home, "Documents", "Tarvolo Chants Tool")
         assert os.path.isfile(os.path.join(mine, "menu chants map.csv")), os.listdir(home)
-        assert not os.path.exists("/menu chants map.csv"), "the map landed in /"
+        assert os.listdir(launcher) == [], "files landed in the launcher's folder: %s" % (
+            os.listdir(launcher),)
         app.alive()
     finally:
         app.kill()
@@ -279,11 +283,12 @@ def menu_start(window_tool, work):
 
 def opened_with(window_tool, work):
     """Opened on a file from a file manager (the desktop entry passes
-    --from-menu and the file): it starts with that file selected, and
-    exports it without a chooser. A folder named instead is told in an error
-    box, and nothing is selected."""
+    --from-menu and the file, here by a name relative to the folder it is
+    started in): it starts with that file selected, though it moves to its
+    work folder, and exports it without a chooser. A folder named instead
+    is told in an error box, and nothing is selected."""
     home, exe, env = home_of_its_own(work, "opened")
-    app = program(window_tool, "/", ["--from-menu", exe], env)
+    app = program(window_tool, work, ["--from-menu", os.path.basename(exe)], env)
     try:
         app.main = app.wait("the main window", lambda: app.windows(TEXTS["app_name"]))[0]
         app.wait("the named path drawn at %s" % (PATH_LABEL,), lambda: path_is_drawn(app))

@@ -16,39 +16,65 @@ int show_box(HWND owner, const std::string& text, UINT style) {
                        system::to_wide(app::texts::app_name).c_str(), style);
 }
 
-// Escape answers No. A Yes/No box has no Cancel button, and Windows' own
-// box then takes no notice of Escape: a hook on this thread sees the box
-// come up and gives it a window procedure that ends it with No instead.
-thread_local WNDPROC box_procedure = nullptr;
-thread_local HHOOK box_hook = nullptr;
-
-LRESULT CALLBACK escape_answers_no(HWND box, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_COMMAND && LOWORD(w) == IDCANCEL) {
-        EndDialog(box, IDNO);
-        return 0;
-    }
-    return CallWindowProcW(box_procedure, box, message, w, l);
-}
+// The next box this thread shows, given a window procedure of its own
+// (after `prepare`, where set, has changed it): a hook sees the box come up,
+// hands it over, and goes. The box's own procedure stays in `original`.
+struct box_handover {
+    WNDPROC procedure = nullptr;
+    void (*prepare)(HWND box) = nullptr;
+    WNDPROC original = nullptr;
+    HHOOK hook = nullptr;
+};
+thread_local box_handover next_box;
 
 LRESULT CALLBACK on_box_activated(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE && box_hook) {
+    if (code == HCBT_ACTIVATE && next_box.hook) {
         const HWND box = reinterpret_cast<HWND>(w);
-        box_procedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(escape_answers_no)));
-        const HHOOK hook = box_hook;
-        box_hook = nullptr;
+        if (next_box.prepare) {
+            next_box.prepare(box);
+        }
+        next_box.original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_box.procedure)));
+        const HHOOK hook = next_box.hook;
+        next_box.hook = nullptr;
         UnhookWindowsHookEx(hook);
         return 0;
     }
     return CallNextHookEx(nullptr, code, w, l);
 }
 
+// Shows the box, handing it to `procedure` first.
+int show_handed_box(HWND owner, const std::string& text, UINT style, WNDPROC procedure,
+                    void (*prepare)(HWND) = nullptr) {
+    next_box = {procedure, prepare, nullptr,
+                SetWindowsHookExW(WH_CBT, on_box_activated, nullptr, GetCurrentThreadId())};
+    const int answer = show_box(owner, text, style);
+    if (next_box.hook) {
+        UnhookWindowsHookEx(next_box.hook);
+        next_box.hook = nullptr;
+    }
+    return answer;
+}
+
+// Escape answers No. A Yes/No box has no Cancel button, and Windows' own
+// box then takes no notice of Escape: the box's own procedure ends it with
+// No instead.
+LRESULT CALLBACK escape_answers_no(HWND box, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+        EndDialog(box, IDNO);
+        return 0;
+    }
+    return CallWindowProcW(next_box.original, box, message, w, l);
+}
+
 // "Abrir carpeta": the box's Help button, named so, which opens the folder
 // and closes the box, as Aceptar would, instead of asking the owner for
 // help.
-thread_local WNDPROC file_box_procedure = nullptr;
-thread_local HHOOK file_box_hook = nullptr;
 thread_local bool open_folder_pressed = false;
+
+void name_the_folder_button(HWND box) {
+    SetDlgItemTextW(box, IDHELP, system::to_wide(app::texts::open_folder).c_str());
+}
 
 LRESULT CALLBACK help_opens_the_folder(HWND box, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_COMMAND && LOWORD(w) == IDHELP) {
@@ -56,21 +82,7 @@ LRESULT CALLBACK help_opens_the_folder(HWND box, UINT message, WPARAM w, LPARAM 
         EndDialog(box, IDOK);
         return 0;
     }
-    return CallWindowProcW(file_box_procedure, box, message, w, l);
-}
-
-LRESULT CALLBACK on_file_box_activated(int code, WPARAM w, LPARAM l) {
-    if (code == HCBT_ACTIVATE && file_box_hook) {
-        const HWND box = reinterpret_cast<HWND>(w);
-        SetDlgItemTextW(box, IDHELP, system::to_wide(app::texts::open_folder).c_str());
-        file_box_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(help_opens_the_folder)));
-        const HHOOK hook = file_box_hook;
-        file_box_hook = nullptr;
-        UnhookWindowsHookEx(hook);
-        return 0;
-    }
-    return CallNextHookEx(nullptr, code, w, l);
+    return CallWindowProcW(next_box.original, box, message, w, l);
 }
 
 // Releases a COM interface when it goes.
@@ -133,12 +145,8 @@ void win32_dialogs::show_information(const std::string& text) {
 void win32_dialogs::show_file_information(const std::string& text,
                                           const std::filesystem::path& file) {
     open_folder_pressed = false;
-    file_box_hook = SetWindowsHookExW(WH_CBT, on_file_box_activated, nullptr, GetCurrentThreadId());
-    show_box(owner_, text, MB_OK | MB_HELP | MB_ICONINFORMATION);
-    if (file_box_hook) {
-        UnhookWindowsHookEx(file_box_hook);
-        file_box_hook = nullptr;
-    }
+    show_handed_box(owner_, text, MB_OK | MB_HELP | MB_ICONINFORMATION, help_opens_the_folder,
+                    name_the_folder_button);
     if (open_folder_pressed && open_folder) {
         open_folder(file);
     }
@@ -159,12 +167,8 @@ void win32_dialogs::show_error(const std::string& text) {
 
 // Yes or No, No the default and the answer to Escape.
 bool win32_dialogs::ask(const std::string& text) {
-    box_hook = SetWindowsHookExW(WH_CBT, on_box_activated, nullptr, GetCurrentThreadId());
-    const int answer = show_box(owner_, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-    if (box_hook) {
-        UnhookWindowsHookEx(box_hook);
-        box_hook = nullptr;
-    }
+    const int answer =
+        show_handed_box(owner_, text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, escape_answers_no);
     return answer == IDYES;
 }
 

@@ -258,6 +258,14 @@ bool mount_here_read_only() {
 
 namespace {
 
+#if defined(__linux__) && defined(__x86_64__)
+constexpr long kernel_copy_call = SYS_copy_file_range;
+constexpr long positioned_read_call = SYS_pread64;
+#else
+constexpr long kernel_copy_call = -1;
+constexpr long positioned_read_call = -1;
+#endif
+
 // A seccomp filter: on this architecture, the system call `number` answers
 // `error` without running; every other call runs as before.
 bool refuse_system_call([[maybe_unused]] long number, [[maybe_unused]] int error) {
@@ -283,21 +291,11 @@ bool refuse_system_call([[maybe_unused]] long number, [[maybe_unused]] int error
 }  // namespace
 
 bool refuse_kernel_copy(int error) {
-#ifdef SYS_copy_file_range
-    return refuse_system_call(SYS_copy_file_range, error);
-#else
-    (void)error;
-    return false;
-#endif
+    return refuse_system_call(kernel_copy_call, error);
 }
 
 bool refuse_positioned_reads(int error) {
-#ifdef SYS_pread64
-    return refuse_system_call(SYS_pread64, error);
-#else
-    (void)error;
-    return false;
-#endif
+    return refuse_system_call(positioned_read_call, error);
 }
 #endif
 

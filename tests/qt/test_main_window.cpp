@@ -659,18 +659,21 @@ class MainWindowTest : public QObject {
         QVERIFY(table[4] == sample_entry(4));
     }
 
-    // The real question: a warning, Yes and No, No the default and the
-    // answer to Escape; only Yes says yes.
+    // The keys that answer a real question box: Return and Escape say No,
+    // S (the Spanish yes) says Yes; `answer` names the column of what each
+    // gives.
+    static void add_answer_keys(const char* answer) {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>(answer);
+        QTest::newRow("return") << int(Qt::Key_Return) << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("s, the Spanish yes") << int(Qt::Key_S) << true;
+    }
+
     // The way back in the real window: its control at the top left offers
     // the game's copies in a real menu, then asks in a real box, No the
     // default and Escape's answer; only Yes puts the chosen copy back.
-    void restore_from_the_window_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("restored");
-        QTest::newRow("no by return") << int(Qt::Key_Return) << false;
-        QTest::newRow("no by escape") << int(Qt::Key_Escape) << false;
-        QTest::newRow("yes") << int(Qt::Key_S) << true;
-    }
+    void restore_from_the_window_data() { add_answer_keys("restored"); }
 
     void restore_from_the_window() {
         QFETCH(int, key);
@@ -724,13 +727,9 @@ class MainWindowTest : public QObject {
         QVERIFY(read_file("Tarvolo.exe") == (restored ? untouched : changed));
     }
 
-    void question_box_defaults_to_no_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("answer");
-        QTest::newRow("return") << int(Qt::Key_Return) << false;
-        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
-        QTest::newRow("s, the Spanish yes") << int(Qt::Key_S) << true;
-    }
+    // The real question: a warning, Yes and No, No the default and the
+    // answer to Escape; only Yes says yes.
+    void question_box_defaults_to_no_data() { add_answer_keys("answer"); }
 
     void question_box_defaults_to_no() {
         QFETCH(int, key);

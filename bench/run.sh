@@ -10,14 +10,22 @@ results=$root/bench/results
 mkdir -p "$results"
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target tarvolo-chants tarvolo-chants-tool bench_operations empty_qt_window
-cli=$root/build/bench/src/ui/cli/tarvolo-chants
+cmake --build --preset bench --target tarvolo-chants tarvolo-chants-tool bench_operations \
+    empty_qt_window floors interleave
 gui=$root/build/bench/src/ui/qt/tarvolo-chants-tool
 empty=$root/build/bench/bench/empty_qt_window
+floors=$root/build/bench/bench/floors
+interleave=$root/build/bench/bench/interleave
 
 work=$(mktemp -d /tmp/tarvolo-bench.XXXXXX)
 trap 'python3 "$root/tests/x_display.py" stop "$work/display"; rm -rf "$work"' EXIT
 cd "$work"
+# The command-line tool as the packages ship it: stripped (CPACK_STRIP_FILES).
+cli=$work/tarvolo-chants
+strip -o "$cli" "$root/build/bench/src/ui/cli/tarvolo-chants"
+# The untouched copies the imports keep go to this run's own documents.
+export HOME=$work/home
+mkdir -p "$HOME"
 # A real file, not a sparse one, so that every copy moves all its bytes,
 # with a table as the game's at its offset: random BIN IDs, archives 0-3.
 head -c 22793412 /dev/urandom >Tarvolo.exe
@@ -48,16 +56,30 @@ echo "== Google Benchmark, in process"
     --benchmark_report_aggregates_only=true --benchmark_out="$results/operations.json" \
     --benchmark_out_format=json
 
-echo "== Command-line tool against its own start-up"
+echo "== Command-line tool against its own start-up, /bin/true and each operation's floor"
 # The import of the changed map writes all 221 entries in every run; the
-# full map's own import changes nothing, and writes nothing.
+# full map's own import changes nothing, and writes nothing. Each floor
+# makes only the system calls its operation must (bench/floors.c).
 hyperfine -N --warmup 50 --runs 1000 \
     --export-json "$results/cli.json" --export-markdown "$results/cli.md" \
-    --prepare true --prepare true --prepare true --prepare "$reset_table" \
+    --prepare true --prepare true --prepare true --prepare true --prepare true \
+    --prepare "$reset_table" --prepare "$reset_table" \
+    -n true "/bin/true" \
     -n startup "$cli --version" \
     -n export "$cli export Tarvolo.exe" \
+    -n "export floor" "$floors export Tarvolo.exe floor.csv" \
     -n "import, no change" "$cli import Tarvolo.exe full.csv" \
-    -n import "$cli import Tarvolo.exe changed.csv"
+    -n import "$cli import Tarvolo.exe changed.csv" \
+    -n "import floor" "$floors import Tarvolo.exe changed.csv"
+
+echo "== The same, round by round, medians (ms)"
+# A virtual machine's speed drifts within a hyperfine run of one command
+# after another; timed in turn, each round, every command meets the same
+# drift. The goals against /bin/true and the floors take these medians.
+"$interleave" 1000 - /bin/true - "$cli --version" \
+    - "$cli export Tarvolo.exe" - "$floors export Tarvolo.exe floor.csv" \
+    "$reset_table" "$cli import Tarvolo.exe changed.csv" \
+    "$reset_table" "$floors import Tarvolo.exe changed.csv" | tee "$results/interleaved.json"
 
 echo "== Import with backup against a plain copy flushed to disk"
 # Both through the same shell; the backup, like the copy, is on the disk
@@ -96,6 +118,9 @@ results = sys.argv[1]
 def means(name):
     return {r["command"]: r["mean"] for r in json.load(open("%s/%s.json" % (results, name)))["results"]}
 cli, backup, window = means("cli"), means("backup"), means("window")
+turns = {name.split("/")[-1]: value["median"]
+         for name, value in json.load(open(results + "/interleaved.json")).items()}
+true, startup = turns["true"], turns["tarvolo-chants --version"]
 operations = {b["run_name"]: b["real_time"] for b in json.load(open(results + "/operations.json"))["benchmarks"]
               if b.get("aggregate_name") == "mean"}
 # The import reads the whole map once before it writes: against the same
@@ -105,6 +130,11 @@ measured = [line.rsplit(":", 1)[1].split() for line in open(results + "/memory.t
 peak = max(int(kib) for kib, _ in measured)
 slowest = max(float(seconds) for _, seconds in measured)
 goals = [
+    ("CLI start-up / /bin/true", startup / true, 1.2),
+    ("export / export floor", turns["tarvolo-chants export Tarvolo.exe"] /
+     turns["floors export Tarvolo.exe floor.csv"], 1.2),
+    ("import / import floor", turns["tarvolo-chants import Tarvolo.exe changed.csv"] /
+     turns["floors import Tarvolo.exe changed.csv"], 1.2),
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
     ("import / CLI start-up", cli["import"] / cli["startup"], 1.2),
     ("import --backup / cp && sync", backup["import --backup"] / backup["cp && sync"], 1.2),

@@ -22,7 +22,6 @@ csv_reader::csv_reader(byte_source& in, char separator) : in_(in), buffer_(new c
 
 void csv_reader::use_separator(char separator) {
     separator_ = separator;
-    stops_outside_quotes_ = {separator, '\r', '\n'};
 }
 
 bool csv_reader::fill() {
@@ -54,12 +53,16 @@ int csv_reader::get() {
     return c;
 }
 
-// The bytes up to the next of `stops` that the buffer already holds, taken
-// at once: the common case of a field's text, without a call per byte.
-void csv_reader::take_run(std::string& field, std::string_view stops) {
+// The bytes up to the next `stop` or line end that the buffer already
+// holds, taken at once: the common case of a field's text, without a call
+// per byte.
+void csv_reader::take_run(std::string& field, char stop_at) {
     const char* begin = buffer_.get() + pos_;
     const char* end = buffer_.get() + end_;
-    const char* stop = std::find_first_of(begin, end, stops.begin(), stops.end());
+    const char* stop = begin;
+    while (stop != end && *stop != stop_at && !is_line_end(*stop)) {
+        ++stop;
+    }
     const auto count = static_cast<std::size_t>(stop - begin);
     count_row_bytes(count);
     field.append(begin, count);
@@ -134,7 +137,7 @@ std::optional<csv_row> csv_reader::read_row() {
                     s = state::in_quoted_field;
                 } else {
                     field += static_cast<char>(c);
-                    take_run(field, stops_outside_quotes_);
+                    take_run(field, separator_);
                     s = state::in_field;
                 }
                 break;
@@ -148,7 +151,7 @@ std::optional<csv_row> csv_reader::read_row() {
                 } else {
                     count_break_inside_quotes(c);
                     field += static_cast<char>(c);
-                    take_run(field, "\"\r\n");
+                    take_run(field, '"');
                 }
                 break;
         }

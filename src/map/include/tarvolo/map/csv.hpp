@@ -79,14 +79,13 @@ class csv_reader {
     int get();
     int peek();
     void count_row_bytes(std::size_t count);
-    void take_run(std::string& field, std::string_view stops);
+    void take_run(std::string& field, char stop_at);
     bool fill();
     void finish_line_end(int c);
     void count_break_inside_quotes(int c);
 
     byte_source& in_;
     char separator_;
-    std::string stops_outside_quotes_;
     // Filled by each read before it is looked at: no need to clear it first.
     static constexpr std::size_t buffer_size = 1 << 16;
     std::unique_ptr<char[]> buffer_;

@@ -513,6 +513,23 @@ TEST_F(ImportWhileAsked, ExecutableCutShortIsNeverLengthened) {
     EXPECT_EQ(std::filesystem::file_size("game.exe"), 5000u);
 }
 
+// A map that stops part-way, whose executable then fails: the import ends
+// as the failure, with no word of a stop it never reached.
+TEST_F(ImportWhileAsked, AFailureBeforeTheStopIsToldAloneByTheResult) {
+    write_file("edit.csv", header + "1,111,x_text.afs\r\nx,1,x_text.afs\r\n");
+    const std::pair<std::function<void()>, import_result::ended> failures[] = {
+        {[] { std::filesystem::remove("game.exe"); }, import_result::ended::write_failed},
+        {[] { std::filesystem::resize_file("game.exe", 5000); },
+         import_result::ended::table_missing},
+    };
+    for (const auto& [meanwhile, ends] : failures) {
+        make_executable("game.exe");
+        const import_result ended = import_while(meanwhile);
+        EXPECT_EQ(ended.how, ends);
+        EXPECT_FALSE(ended.stop);
+    }
+}
+
 // A row-number column in front, as spreadsheets and data tools add it: the
 // header says where the columns are, the question says so, and Yes imports
 // them from there.

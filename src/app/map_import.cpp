@@ -104,7 +104,6 @@ void write_plan(const std::filesystem::path& path, bool backup, const import_pla
     });
     if (!exe.location().holds_whole_table()) {
         result.how = import_result::ended::table_missing;  // cut short since the check
-        result.stop.reset();
         return;
     }
     const kept_copies kept =
@@ -183,15 +182,15 @@ import_result import_map_file(const std::filesystem::path& exe, bool backup,
         if (holds_surprises(checked) && !go_ahead(checked)) {
             return {import_result::ended::declined, exe};
         }
-        if (checked.plan.stop) {
+        write_plan(exe, backup, checked.plan, places, result);
+        // The rows above a stop are written: the import ends at the stop.
+        if (checked.plan.stop && result.how == import_result::ended::imported) {
             result.how = import_result::ended::stopped;
             result.stop = checked.plan.stop;
         }
-        write_plan(exe, backup, checked.plan, places, result);
     } catch (const file_failure& failed) {
         result.how = import_failed_on(failed.role());
         result.failure = failed;
-        result.stop.reset();
     }
     return result;
 }

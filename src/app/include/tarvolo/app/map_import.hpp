@@ -42,7 +42,7 @@ using import_consent = std::function<bool(const checked_import& checked)>;
 // keep_copies): the untouched game's, once, and its last backup when
 // `backup` is set; an import that changes nothing copies nothing.
 //
-// The map is read whole first (check_import), into the plan that is then
+// The map is read whole first (preview_import), into the plan that is then
 // written: nothing is written, no backup either, when the map or the
 // executable cannot be read, or the map holds surprises that `go_ahead`
 // declines. Only entries whose bytes change are written, through one

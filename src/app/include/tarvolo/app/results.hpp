@@ -109,6 +109,7 @@ struct import_result {
     ended how = ended::imported;
     std::filesystem::path executable = {};
     std::optional<file_failure> failure = {};
+    // Where the import stopped: only an import that ended `stopped` has one.
     std::optional<import_stop> stop = {};
     // The entries written, in Team ID order.
     std::vector<entry_change> changes = {};

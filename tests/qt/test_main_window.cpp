@@ -52,6 +52,21 @@ const QPoint export_button_at(250, 160);
 // The way back, beyond the design's five widgets, in its empty corner.
 const QPoint restore_button_at(10, 10);
 
+// Where a text does not fit its widget's place, the window grows and the
+// widget keeps its natural width (the one rule of both windows): its width
+// is the design's, at this scale, or just what lets every widget end 4
+// pixels (at this scale) inside it, the centred one with that room on both
+// sides.
+int width_by_the_rule(const main_window& window, qreal scale) {
+    const int margin = qRound(4 * scale);
+    int width = std::max(qRound(window_width * scale), window.my_btn()->width() + 2 * margin);
+    for (QWidget* widget : QList<QWidget*>{window.checkbox_backup(), window.my_btn2(),
+                                           window.my_btn1(), window.restore_btn()}) {
+        width = std::max(width, widget->geometry().right() + 1 + margin);
+    }
+    return width;
+}
+
 QList<QLabel*> path_labels(const main_window& window) {
     return window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -132,7 +147,8 @@ class MainWindowTest : public QObject {
         main_window window(dialogs);
         window.show();
         QCOMPARE(window.windowTitle(), QString(texts::app_name));
-        const QSize fixed(window_width, window_height);
+        const QSize fixed(width_by_the_rule(window, 1), window_height);
+        QVERIFY(fixed.width() >= window_width);
         QCOMPARE(window.size(), fixed);
         QCOMPARE(window.minimumSize(), fixed);
         QCOMPARE(window.maximumSize(), fixed);
@@ -169,12 +185,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(button->text(), text);
         QCOMPARE(button->pos(), top_left);
         QCOMPARE(button->height(), button->sizeHint().height());
-        // Its natural width, narrowed only where that would run past the
-        // window's right edge.
-        const int natural = button->sizeHint().width();
-        QVERIFY(button->width() <= natural);
-        QVERIFY(button->width() == natural || button->geometry().right() >= window_width - 8);
-        QVERIFY(button->geometry().right() < window_width);
+        // Its natural width, never narrowed: the window holds it.
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY(button->geometry().right() < window.width() - 4);
         QVERIFY(button->isVisible());
     }
 
@@ -187,7 +200,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(button->size(), button->sizeHint());
         const QRectF area(button->geometry());
         QVERIFY2(
-            qAbs(area.center().x() - 200) <= 1 && qAbs(area.center().y() - 100) <= 1,
+            qAbs(area.center().x() - window.width() / 2.0) <= 1 &&
+                qAbs(area.center().y() - 100) <= 1,
             qPrintable(QString("centre at %1,%2").arg(area.center().x()).arg(area.center().y())));
     }
 
@@ -336,7 +350,8 @@ class MainWindowTest : public QObject {
     }
 
     // A larger desktop font scales the window in proportion to the design's
-    // 9 points; every text stays whole, nothing overlaps, nothing leaves.
+    // 9 points (wider where a text needs it, by the one rule); every text
+    // stays whole, nothing overlaps, nothing leaves.
     void every_widget_whole_at_the_desktops_font_data() {
         QTest::addColumn<qreal>("points");
         QTest::addColumn<QSize>("size");
@@ -359,8 +374,10 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(window.my_btn(), Qt::LeftButton);
         QApplication::setFont(before);
 
-        QCOMPARE(window.size(), size);
-        const qreal scale = size.width() / 400.0;
+        const qreal scale = std::max(points, 9.0) / 9.0;
+        QCOMPARE(window.height(), size.height());
+        QCOMPARE(window.width(), width_by_the_rule(window, scale));
+        QVERIFY(window.width() >= size.width());
         QCOMPARE(window.my_btn2()->pos(), QPoint(qRound(10 * scale), qRound(160 * scale)));
         QCOMPARE(window.my_btn1()->pos(), QPoint(qRound(250 * scale), qRound(160 * scale)));
         QCOMPARE(window.checkbox_backup()->pos(), QPoint(qRound(60 * scale), qRound(135 * scale)));

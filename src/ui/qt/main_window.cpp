@@ -41,16 +41,23 @@ layout::scale scale_for(const QFont& font) {
 main_window::main_window(app::user_dialogs& dialogs)
     : controller_(dialogs), scale_(scale_for(font())) {
     setWindowTitle(QString::fromUtf8(app::texts::app_name));
-    setFixedSize(scale_.of(layout::window_width), scale_.of(layout::window_height));
 
     my_btn_ = new QPushButton(QString::fromUtf8(app::texts::select_exe_button), this);
     checkbox_backup_ = new QCheckBox(QString::fromUtf8(app::texts::backup_checkbox), this);
     my_btn2_ = new QPushButton(QString::fromUtf8(app::texts::import_button), this);
     my_btn1_ = new QPushButton(QString::fromUtf8(app::texts::export_button), this);
     restore_btn_ = new QPushButton(QString::fromUtf8(app::texts::restore_button), this);
-    fit_font();
+    width_ = layout::window_width_holding(
+        {{natural_width(*my_btn_), scale_.of(layout::right_margin)},
+         {checkbox_backup_->sizeHint().width(), scale_.of(layout::backup_checkbox.x)},
+         {natural_width(*my_btn2_), scale_.of(layout::import_button.x)},
+         {natural_width(*restore_btn_), scale_.of(layout::restore_button.x)},
+         {natural_width(*my_btn1_), scale_.of(layout::export_button.x)}},
+        scale_);
+    setFixedSize(width_, scale_.of(layout::window_height));
     my_btn_->resize(natural_width(*my_btn_), my_btn_->sizeHint().height());
-    const layout::point centre = layout::centred(my_btn_->width(), my_btn_->height(), scale_);
+    const layout::point centre =
+        layout::centred_in(width_, my_btn_->width(), my_btn_->height(), scale_);
     my_btn_->move(centre.x, centre.y);
     place(checkbox_backup_, layout::backup_checkbox);
     place(my_btn2_, layout::import_button);
@@ -78,47 +85,16 @@ main_window::main_window(app::user_dialogs& dialogs)
             [this](bool checked) { controller_.set_backup_check(checked); });
 }
 
-// At its natural size, narrowed where it would run past the window's edge.
+// At its natural size, at its corner: the window is wide enough for it.
 template <typename Widget>
 Widget* main_window::place(Widget* widget, layout::point at) {
     const layout::point where = scale_.of(at);
     widget->adjustSize();
-    int width = widget->width();
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        width = natural_width(*button);
+        widget->resize(natural_width(*button), widget->height());
     }
-    widget->resize(layout::fitted_width(width, where.x, scale_), widget->height());
     widget->move(where.x, where.y);
     return widget;
-}
-
-// Whether every button's text at a corner, with its margins, fits between
-// its corner and the window's edge.
-bool main_window::buttons_fit() const {
-    for (const auto& [button, corner] :
-         {std::pair{my_btn2_, layout::import_button}, std::pair{my_btn1_, layout::export_button},
-          std::pair{restore_btn_, layout::restore_button}}) {
-        if (natural_width(*button) > layout::widest_at(scale_.of(corner.x), scale_)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// At the reference font the design leaves the export button 146 pixels,
-// which some fonts' text fills to the frame: the window's font is made just
-// small enough that every button's text keeps its margins. Larger desktop
-// fonts scale the whole window instead, and fit as they are.
-void main_window::fit_font() {
-    QFont smaller = font();
-    for (int step = 0; step < 16 && !buttons_fit(); ++step) {
-        if (smaller.pointSizeF() > 0) {
-            smaller.setPointSizeF(smaller.pointSizeF() - 0.25);
-        } else {
-            smaller.setPixelSize(smaller.pixelSize() - 1);
-        }
-        setFont(smaller);
-    }
 }
 
 // Return (and Enter) press the focused button, as Space does.
@@ -168,7 +144,7 @@ void main_window::select(const std::function<void()>& selecting) {
 void main_window::show_path(const std::filesystem::path& path) {
     const QString full = to_qstring(path);
     my_label_ = new QLabel(this);
-    const int widest = layout::widest_at(scale_.of(layout::path_label.x), scale_);
+    const int widest = layout::widest_in(width_, scale_.of(layout::path_label.x), scale_);
     my_label_->setText(my_label_->fontMetrics().elidedText(full, Qt::ElideMiddle, widest));
     my_label_->setToolTip(full);
     place(my_label_, layout::path_label);

@@ -217,16 +217,14 @@ void win32_main_window::create_controls() {
 // control at its design corner would not hold its whole text with the room
 // around it (a wider font than the design's).
 int win32_main_window::client_width() const {
-    const SIZE select = button_size(my_btn_);
-    int width = layout::width_holding(select.cx + scale().of(layout::right_margin), 0, scale());
-    width = std::max(width, layout::width_holding(checkbox_size(checkbox_backup_).cx,
-                                                  scale().of(layout::backup_checkbox.x), scale()));
-    width = std::max(width, layout::width_holding(button_size(my_btn2_).cx,
-                                                  scale().of(layout::import_button.x), scale()));
-    width = std::max(width, layout::width_holding(button_size(restore_btn_).cx,
-                                                  scale().of(layout::restore_button.x), scale()));
-    return std::max(width, layout::width_holding(button_size(my_btn1_).cx,
-                                                 scale().of(layout::export_button.x), scale()));
+    const layout::scale at = scale();
+    return layout::window_width_holding(
+        {{button_size(my_btn_).cx, at.of(layout::right_margin)},
+         {checkbox_size(checkbox_backup_).cx, at.of(layout::backup_checkbox.x)},
+         {button_size(my_btn2_).cx, at.of(layout::import_button.x)},
+         {button_size(restore_btn_).cx, at.of(layout::restore_button.x)},
+         {button_size(my_btn1_).cx, at.of(layout::export_button.x)}},
+        at);
 }
 
 // Sizes the window and places every control for the window's DPI and the

@@ -17,8 +17,9 @@ namespace tarvolo::ui {
 
 // The tool's one window in Qt: it builds the widgets where the layout puts
 // them, at the scale of the desktop's font, each button's text with room to
-// its frame, and forwards their clicks to the controller. The select button has the focus first;
-// Return, Enter and Space press the focused button.
+// its frame (the window grows where a text needs it, by the layout's rule),
+// and forwards their clicks to the controller. The select button has the
+// focus first; Return, Enter and Space press the focused button.
 class main_window : public QWidget {
   public:
     explicit main_window(app::user_dialogs& dialogs);
@@ -48,8 +49,6 @@ class main_window : public QWidget {
   private:
     template <typename Widget>
     Widget* place(Widget* widget, layout::point at);
-    bool buttons_fit() const;
-    void fit_font();
     void run_from(QPushButton* button, const std::function<void()>& action);
     void search_exe();
     void select(const std::function<void()>& selecting);
@@ -57,6 +56,8 @@ class main_window : public QWidget {
 
     window_controller controller_;
     layout::scale scale_;
+    // The client area's width, by the layout's one rule for texts.
+    int width_ = 0;
     QPushButton* my_btn_ = nullptr;
     QPushButton* my_btn1_ = nullptr;
     QPushButton* my_btn2_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 
 // Where the widgets stand in the window. The design is in logical units:
 // pixels at 96 DPI with the reference font, from the top-left corner of the
@@ -43,10 +44,10 @@ inline constexpr point restore_button{10, 10};
 // A widget keeps this far from the window's right edge.
 inline constexpr int right_margin = 4;
 
-// The widest a widget starting at device `x` may be and still end inside
-// the window.
-constexpr int widest_at(int x, scale at = {}) {
-    return at.of(window_width) - at.of(right_margin) - x;
+// The widest a widget starting at device `x` may be and still end inside a
+// window of this device width (the design's, or one grown beyond it).
+constexpr int widest_in(int window, int x, scale at = {}) {
+    return window - at.of(right_margin) - x;
 }
 
 // The window's device width that gives a widget of `width` at device `x`
@@ -55,9 +56,24 @@ constexpr int width_holding(int width, int x, scale at = {}) {
     return std::max(at.of(window_width), x + width + at.of(right_margin));
 }
 
-// A widget of its natural width, narrowed where it would run past the edge.
-constexpr int fitted_width(int natural_width, int x, scale at = {}) {
-    return std::min(natural_width, widest_at(x, at));
+// A widget's natural device width, and the device x of its left edge; a
+// centred widget counts from the margin, which it keeps on both sides.
+struct extent {
+    int width;
+    int x;
+};
+
+// The one rule both windows follow where a text does not fit its widget's
+// place: the window grows, and every widget keeps its natural width, so its
+// text stays whole at the font's own size. The client area's device width:
+// the design's at this scale, or wider where a widget at its corner would
+// not end the margin inside it.
+inline int window_width_holding(std::initializer_list<extent> widgets, scale at = {}) {
+    int width = at.of(window_width);
+    for (const extent& widget : widgets) {
+        width = std::max(width, width_holding(widget.width, widget.x, at));
+    }
+    return width;
 }
 
 // The top-left corner of a widget of this device size centred in a window

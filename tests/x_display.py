@@ -4,7 +4,8 @@
 (-noreset): a server that resets when its last client leaves refuses the
 connections that come meanwhile.
 
-As a module: `with virtual_display(): ...` sets DISPLAY for the block.
+As a module: `with virtual_display(): ...` sets DISPLAY for the block, and
+window_geometry() tells where a window stands.
 As a program:
     x_display.py run [--size WxH] -- COMMAND...   COMMAND on a display of its own
     x_display.py start FILE [--size WxH]           a server that outlives this
@@ -53,6 +54,15 @@ class virtual_display:
             os.environ.pop("DISPLAY", None)
         else:
             os.environ["DISPLAY"] = self.previous
+
+
+def window_geometry(window):
+    """A window's position on the screen and its size: (x, y, width, height),
+    as xdotool tells them."""
+    told = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
+                          capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in told.split())
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
 def main(args):

@@ -22,7 +22,7 @@ import screen_pixels
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import test_texts  # noqa: E402
-from x_display import virtual_display  # noqa: E402
+from x_display import virtual_display, window_geometry as geometry  # noqa: E402
 
 # The window's and the choosers' titles, from texts.hpp (see main).
 TEXTS = {}
@@ -103,12 +103,6 @@ def xdo(*args, check=True):
 def focused():
     out = xdo("getwindowfocus", check=False)
     return int(out) if out.isdigit() else None
-
-
-def geometry(window):
-    """The window's position on the screen and its size."""
-    values = dict(line.split("=") for line in xdo("getwindowgeometry", "--shell", window).split())
-    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
 def colours_in(window, left, top, right, bottom):

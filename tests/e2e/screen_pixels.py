@@ -32,7 +32,8 @@ class _image(ctypes.Structure):
                 ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
                 ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
                 ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
 
 _handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(_error_event))
@@ -71,6 +72,26 @@ _x11.XSetErrorHandler(_record_error)
 def pixels(left, top, width, height):
     """The rectangle's pixels as rows of bytes, `bits_per_pixel // 8` bytes a
     pixel: (rows, bytes_per_pixel)."""
+    rows, step, _ = _read(left, top, width, height)
+    return rows, step
+
+
+def rgb_rows(left, top, width, height):
+    """The rectangle's pixels as rows of red, green and blue bytes, as a
+    picture file keeps them."""
+    rows, step, (masks, order) = _read(left, top, width, height)
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    picture = []
+    for row in rows:
+        out = bytearray()
+        for c in range(0, len(row), step):
+            value = int.from_bytes(row[c:c + step], order)
+            out += bytes((value & mask) >> shift for mask, shift in zip(masks, shifts))
+        picture.append(bytes(out))
+    return picture
+
+
+def _read(left, top, width, height):
     display = _x11.XOpenDisplay(os.environ["DISPLAY"].encode())
     if not display:
         raise XError("cannot open the display %s" % os.environ["DISPLAY"])
@@ -87,10 +108,12 @@ def pixels(left, top, width, height):
             raw = ctypes.string_at(i.data, i.bytes_per_line * i.height)
             rows = [raw[row * i.bytes_per_line:row * i.bytes_per_line + width * step]
                     for row in range(i.height)]
+            masks = ((i.red_mask, i.green_mask, i.blue_mask),
+                     "little" if i.byte_order == 0 else "big")
         finally:
             _x11.XFree(image.contents.data)
             _x11.XFree(image)
-        return rows, step
+        return rows, step, masks
     finally:
         _x11.XCloseDisplay(display)
 

@@ -537,6 +537,19 @@ class MainWindowTest : public QObject {
 
     // An export over a map that holds edits asks first, in the real box: No
     // keeps every byte of the map, Yes replaces it.
+    // A game beside an edited map (line 3 differs from the game), chosen in
+    // the shown window: the map's text.
+    static std::string select_beside_an_edited_map(main_window& window, real_boxes& dialogs) {
+        make_executable("Tarvolo.exe");
+        const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
+        write_file("Tarvolo chants map.csv", edited);
+        dialogs.answers = {"Tarvolo.exe"};
+        dialogs.set_parent(&window);
+        window.show();
+        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        return edited;
+    }
+
     void export_over_an_edited_map_data() {
         QTest::addColumn<bool>("yes");
         QTest::newRow("no") << false;
@@ -546,15 +559,9 @@ class MainWindowTest : public QObject {
     void export_over_an_edited_map() {
         QFETCH(bool, yes);
         scratch_dir dir;
-        make_executable("Tarvolo.exe");
-        const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
-        write_file("Tarvolo chants map.csv", edited);
         real_boxes dialogs;
-        dialogs.answers = {"Tarvolo.exe"};
         main_window window(dialogs);
-        dialogs.set_parent(&window);
-        window.show();
-        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        const std::string edited = select_beside_an_edited_map(window, dialogs);
         box_reader reader(yes);
         QTest::mouseClick(window.my_btn1(), Qt::LeftButton);
         line_list lines;
@@ -578,16 +585,10 @@ class MainWindowTest : public QObject {
     // the new map.
     void no_then_the_new_map_under_another_name() {
         scratch_dir dir;
-        make_executable("Tarvolo.exe");
-        const std::string edited = "Team ID,BIN ID,AFS FILE\r\n0,1000,0_sound.afs\r\n3,77,\r\n";
-        write_file("Tarvolo chants map.csv", edited);
         real_boxes dialogs;
-        dialogs.answers = {"Tarvolo.exe"};
         dialogs.real_save_chooser = true;
         main_window window(dialogs);
-        dialogs.set_parent(&window);
-        window.show();
-        QTest::mouseClick(window.my_btn(), Qt::LeftButton);
+        const std::string edited = select_beside_an_edited_map(window, dialogs);
         box_reader reader(false);
         QString proposed;
         QString title;

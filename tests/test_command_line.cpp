@@ -735,7 +735,7 @@ TEST(CommandLineDiff, AHeaderNamingAColumnTwiceIsAskedAbout) {
         write_file("edit.csv", std::string(named) + "\r\n1,5,x_text.afs,9,9\r\n");
         const auto result = run({"diff", "game.exe", "edit.csv"});
         EXPECT_EQ(result.status, exit_status::surprising_map) << named;
-        EXPECT_EQ(result.out, "Team ID 1: 1001 0_text.afs -> 5 x_text.afs\n") << named;
+        EXPECT_EQ(result.out, change_line({team(1), sample_entry(1), {5, 3}}) + '\n') << named;
         EXPECT_NE(result.err.find(texts::findings::header_unnamed), std::string::npos)
             << named << ": " << result.err;
     }

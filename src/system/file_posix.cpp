@@ -357,20 +357,20 @@ unsigned long process_id() {
 void sync_folder(const std::filesystem::path& folder) {
     // A file named without a folder lies in the working one, which a
     // failure names by its full path (or by "." where it has been removed).
-    std::filesystem::path named = folder.empty() ? working_folder() : folder;
-    if (named.empty()) {
-        named = ".";
-    }
+    const auto named = [&folder] {
+        const std::filesystem::path here = folder.empty() ? working_folder() : folder;
+        return here.empty() ? std::filesystem::path(".") : here;
+    };
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        fail(file_step::open, named, errno);
+        fail(file_step::open, named(), errno);
     }
     // Some file systems cannot sync a folder (EINVAL); nothing more can be done there.
     if (::fsync(fd) != 0 && errno != EINVAL) {
         const int error = errno;
         ::close(fd);
-        fail(file_step::flush, named, error);
+        fail(file_step::flush, named(), error);
     }
     ::close(fd);
 }

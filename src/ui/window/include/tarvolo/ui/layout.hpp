@@ -81,9 +81,5 @@ inline int window_width_holding(std::initializer_list<extent> widgets, scale at 
 constexpr point centred_in(int window, int width, int height, scale at = {}) {
     return {(window - width) / 2, (at.of(window_height) - height) / 2};
 }
-// The same in the design's window.
-constexpr point centred(int width, int height, scale at = {}) {
-    return centred_in(at.of(window_width), width, height, at);
-}
 
 }  // namespace tarvolo::ui::layout

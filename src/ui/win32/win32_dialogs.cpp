@@ -3,6 +3,9 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <utility>
+#include <vector>
+
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/system/wide_text.hpp"
@@ -213,14 +216,14 @@ void make_chooser(com_ptr<dialog_interface>& dialog, REFCLSID kind, REFIID inter
                                 reinterpret_cast<void**>(dialog.out())))) {
         throw app::chooser_failure("the file dialog cannot be made");
     }
-    std::vector<std::wstring> texts;
+    // Each filter's label and pattern, held while the dialog reads them.
+    std::vector<std::pair<std::wstring, std::wstring>> texts;
     for (const app::offered_filter& offered : app::offered_filters(filter)) {
-        texts.push_back(system::to_wide(offered.shown));
-        texts.push_back(system::to_wide(offered.pattern));
+        texts.emplace_back(system::to_wide(offered.shown), system::to_wide(offered.pattern));
     }
     std::vector<COMDLG_FILTERSPEC> filters;
-    for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
-        filters.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+    for (const auto& [shown, pattern] : texts) {
+        filters.push_back({shown.c_str(), pattern.c_str()});
     }
     dialog->SetFileTypes(static_cast<UINT>(filters.size()), filters.data());
     dialog->SetFileTypeIndex(1);

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/map/map_format.hpp"
 #include "tarvolo/version.hpp"
 #include "test_support.hpp"
 
@@ -1433,7 +1434,8 @@ TEST(CommandLineProgram, OutputThatCannotBeWrittenIsAFailure) {
 
 #ifndef _WIN32
 // The real tool started with `args`, its standard error into `err_file`.
-pid_t start_tool(const std::vector<std::string>& args, const std::string& err_file) {
+pid_t start_tool(const std::vector<std::string>& args, const std::string& err_file,
+                 const std::string& out_file = "/dev/null") {
     const pid_t child = fork();
     if (child == 0) {
         std::vector<char*> argv{const_cast<char*>(TARVOLO_CLI_PATH)};
@@ -1441,7 +1443,7 @@ pid_t start_tool(const std::vector<std::string>& args, const std::string& err_fi
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
+        freopen(out_file.c_str(), "w", stdout);
         freopen(err_file.c_str(), "w", stderr);
         execv(TARVOLO_CLI_PATH, argv.data());
         _exit(127);
@@ -1496,6 +1498,72 @@ TEST(CommandLineTogether, TwoWritersOfOneGameNeverLoseAnything) {
     }
     EXPECT_TRUE(read_file(copy_of_game("Tarvolo.exe", copy_kind::untouched)) == untouched);
 }
+
+// A whole map, a row for every team, and the table it leaves.
+struct whole_map {
+    std::string text = header;
+    chant_table table{};
+
+    void set(int t, chant_entry entry) {
+        table[static_cast<std::size_t>(t)] = entry;
+        text += std::to_string(t) + ',' + std::to_string(entry.bin_id) + ',' +
+                std::string(archive_label(entry.archive_index)) + "\r\n";
+    }
+};
+
+// Two imports of whole maps started together: the second decides what to
+// write from the table it finds once the first is done, so the game ends
+// as one of the two maps, never as a mix of both. The second map gives half
+// the teams the entries the game starts with, which a plan made before the
+// wait would leave out.
+TEST(CommandLineTogether, TwoWholeMapsEndAsOneOfThem) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe", other_build_offset + table_size);
+    const std::string untouched = read_file("Tarvolo.exe");
+    for (int round = 0; round < 20; ++round) {
+        whole_map a;
+        whole_map b;
+        for (int t = 0; t < team_count; ++t) {
+            const auto bin = static_cast<std::uint16_t>(round * 300 + t);
+            a.set(t, {bin, 3});
+            b.set(t, t % 2 == 0 ? sample_entry(t) : chant_entry{bin, 1});
+        }
+        write_file("Tarvolo.exe", untouched);
+        write_file("a.csv", a.text);
+        write_file("b.csv", b.text);
+        const pid_t first = start_tool({"import", "Tarvolo.exe", "a.csv"}, "a.err");
+        const pid_t second = start_tool({"import", "Tarvolo.exe", "b.csv"}, "b.err");
+        ASSERT_EQ(status_of(first), 0) << read_file("a.err");
+        ASSERT_EQ(status_of(second), 0) << read_file("b.err");
+        const chant_table found = table_of("Tarvolo.exe");
+        EXPECT_TRUE(found == a.table || found == b.table)
+            << "round " << round << ": the game is neither map";
+    }
+}
+
+#ifdef TARVOLO_NO_FLOCK_PATH
+// A file system that refuses advisory locks: the import and the restore
+// write the game all the same, and say it could not be held.
+TEST(CommandLineTogether, NoLocksOnTheFileSystemIsToldAndGoesOn) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    ASSERT_EQ(setenv("LD_PRELOAD", TARVOLO_NO_FLOCK_PATH, 1), 0);
+    const pid_t importing =
+        start_tool({"import", "--backup", "Tarvolo.exe", "edit.csv"}, "i.err", "i.out");
+    const int imported = status_of(importing);
+    const pid_t restoring = start_tool({"restore", "Tarvolo.exe"}, "r.err", "r.out");
+    const int restored = status_of(restoring);
+    unsetenv("LD_PRELOAD");
+    const std::string line = texts::not_held(full("Tarvolo.exe")) + '\n';
+    EXPECT_EQ(imported, 0) << read_file("i.err");
+    EXPECT_NE(read_file("i.out").find(line), std::string::npos) << read_file("i.out");
+    EXPECT_EQ(restored, 0) << read_file("r.err");
+    EXPECT_NE(read_file("r.out").find(line), std::string::npos) << read_file("r.out");
+    EXPECT_EQ(entry_of("Tarvolo.exe", 1), sample_entry(1));
+    EXPECT_EQ(entry_of("Tarvolo.bak", 1), sample_entry(1));
+}
+#endif
 
 // A writer that does not end in time: the import waits for it, then ends
 // with a status of its own and a line that says so, having written nothing.

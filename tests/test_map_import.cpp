@@ -513,6 +513,42 @@ TEST_F(ImportWhileAsked, ExecutableCutShortIsNeverLengthened) {
     EXPECT_EQ(std::filesystem::file_size("game.exe"), 5000u);
 }
 
+// Another writer changed the game while the question was up: what is
+// written is decided from the table found once the game is held. A row that
+// sets an entry as it first was writes it again; an entry no row sets keeps
+// what the other writer gave it.
+TEST_F(ImportWhileAsked, ExecutableWrittenMeanwhileIsPlannedAgain) {
+    write_file("edit.csv", header + "1,111,x_text.afs\r\n2,222,X\r\n3,1003,x_text.afs\r\n");
+    const std::uint64_t offset = table_offset_of("game.exe");
+    const auto ended = import_while([&] {
+        put_entry("game.exe", offset, 3, 7, 0);
+        put_entry("game.exe", offset, 9, 8, 1);
+    });
+    EXPECT_EQ(ended.how, import_result::ended::imported);
+    expect_table({{1, {111, 3}}, {2, {222, 0}}, {3, {1003, 3}}, {9, {8, 1}}});
+    ASSERT_EQ(ended.changes.size(), 3u);
+    EXPECT_EQ(ended.changes[2].before, (chant_entry{7, 0}));
+}
+
+// A table that no longer looks like the game's once it is held is asked
+// about again: No writes nothing.
+TEST_F(ImportWhileAsked, ExecutableThatNoLongerLooksLikeTheGameIsAskedAgain) {
+    const std::uint64_t offset = table_offset_of("game.exe");
+    int asked = 0;
+    const auto ended = import_map_file("game.exe", false, "edit.csv", [&](const checked_import&) {
+        if (++asked == 1) {
+            for (int t = 0; t < team_count; ++t) {
+                put_entry("game.exe", offset, t, 5, 9);
+            }
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ended.how, import_result::ended::declined);
+    EXPECT_EQ(entry_of("game.exe", 1), (chant_entry{5, 9}));
+}
+
 // A map that stops part-way, whose executable then fails: the import ends
 // as the failure, with no word of a stop it never reached.
 TEST_F(ImportWhileAsked, AFailureBeforeTheStopIsToldAloneByTheResult) {

@@ -15,6 +15,7 @@ void apply_row(import_plan& plan, const map::map_entry& row) {
     const bool kept = row.archive.empty && !found.names_an_archive();
     plan.after[t] = {row.bin_id, kept ? found.archive_index : row.archive.index};
     plan.line_of[t] = row.line;
+    plan.keeps_index[t] = kept;
     if (!row.archive.exact && !kept) {
         plan.findings.inexact_labels.add(row.line);
     }
@@ -45,6 +46,19 @@ std::vector<entry_change> import_plan::changes() const {
         }
     }
     return changes;
+}
+
+import_plan import_plan::rebased_on(const table::chant_table& found) const {
+    import_plan plan = *this;
+    plan.before = found;
+    for (std::size_t t = 0; t < found.size(); ++t) {
+        if (line_of[t] == 0) {
+            plan.after[t] = found[t];
+        } else if (keeps_index[t] && !found[t].names_an_archive()) {
+            plan.after[t].archive_index = found[t].archive_index;
+        }
+    }
+    return plan;
 }
 
 line_list import_plan::lines_unlike_the_table() const {

@@ -58,21 +58,10 @@ std::vector<entry_change> in_row_order(const import_plan& plan) {
     return changes;
 }
 
-// Each entry that the plan changes and the file does not hold already, in
-// the rows' order; entries of teams that follow one another there go out in
-// one write. The changes written, in Team ID order.
+// The plan's changes, in the rows' order; entries of teams that follow one
+// another there go out in one write. The changes written, in Team ID order.
 std::vector<entry_change> write_changes(table::executable& exe, const import_plan& plan) {
-    const table::chant_table found = exe.read_table();
     std::vector<entry_change> changes = in_row_order(plan);
-    changes.erase(std::remove_if(changes.begin(), changes.end(),
-                                 [&found](const entry_change& change) {
-                                     return found[static_cast<std::size_t>(change.team.value())] ==
-                                            change.after;
-                                 }),
-                  changes.end());
-    for (entry_change& change : changes) {
-        change.before = found[static_cast<std::size_t>(change.team.value())];
-    }
     for (std::size_t run = 0; run < changes.size();) {
         std::vector<table::chant_entry> entries{changes[run].after};
         std::size_t next = run + 1;
@@ -89,21 +78,51 @@ std::vector<entry_change> write_changes(table::executable& exe, const import_pla
     return changes;
 }
 
+// The plan over the table as it is now that the game is held: another
+// writer may have changed it since the check. A table that no longer looks
+// like the game's is asked about again.
+std::optional<import_plan> plan_under_lock(const table::executable& exe,
+                                           const checked_import& checked,
+                                           const import_consent& go_ahead) {
+    const table::chant_table found = exe.read_table();
+    if (found == checked.plan.before) {
+        return checked.plan;
+    }
+    checked_import again{checked.result, checked.plan.rebased_on(found)};
+    again.plan.findings.unlikely = exe.doubt_about(found);
+    if (again.plan.findings.unlikely && !checked.plan.findings.unlikely && !go_ahead(again)) {
+        return std::nullopt;
+    }
+    return again.plan;
+}
+
 // Copies, entries, flush, into `result`. Nothing is copied where nothing
 // changes. The executable is opened for update, held against another
 // writer, before the copies, so that a game that holds it ends the import
-// before an older backup is replaced.
-void write_plan(const std::filesystem::path& path, bool backup, const import_plan& plan,
-                const copy_places& places, import_result& result) {
-    if (plan.changes().empty()) {
+// before an older backup is replaced; what is written is decided from the
+// table read while it is held.
+void write_plan(const std::filesystem::path& path, bool backup, const checked_import& checked,
+                const import_consent& go_ahead, const copy_places& places, import_result& result) {
+    if (checked.plan.changes().empty()) {
         result.backup_skipped = backup;
         return;
     }
     table::executable exe = in_role(file_role::executable, [&] {
         return table::executable::open(path, table::executable::access::update);
     });
+    result.unlocked = !exe.held();
     if (!exe.location().holds_whole_table()) {
         result.how = import_result::ended::table_missing;  // cut short since the check
+        return;
+    }
+    const std::optional<import_plan> plan =
+        in_role(file_role::executable, [&] { return plan_under_lock(exe, checked, go_ahead); });
+    if (!plan) {
+        result.how = import_result::ended::declined;
+        return;
+    }
+    if (plan->changes().empty()) {
+        result.backup_skipped = backup;  // another writer wrote this map's entries
         return;
     }
     const kept_copies kept =
@@ -111,7 +130,7 @@ void write_plan(const std::filesystem::path& path, bool backup, const import_pla
     result.backup = kept.backup;
     result.original = kept.untouched;
     in_role(file_role::executable, [&] {
-        result.changes = write_changes(exe, plan);
+        result.changes = write_changes(exe, *plan);
         exe.flush();
         exe.close();
     });
@@ -182,7 +201,7 @@ import_result import_map_file(const std::filesystem::path& exe, bool backup,
         if (holds_surprises(checked) && !go_ahead(checked)) {
             return {import_result::ended::declined, exe};
         }
-        write_plan(exe, backup, checked.plan, places, result);
+        write_plan(exe, backup, checked, go_ahead, places, result);
         // The rows above a stop are written: the import ends at the stop.
         if (checked.plan.stop && result.how == import_result::ended::imported) {
             result.how = import_result::ended::stopped;

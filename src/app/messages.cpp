@@ -375,6 +375,9 @@ message message_for(const check_result& ended, audience) {
 message message_for(const import_result& ended, audience reader) {
     message told = import_box(ended, reader);
     told.text += copies_text(ended, reader);
+    if (ended.unlocked) {
+        told.text += '\n' + texts::not_held(system::utf8(system::full_path(ended.executable)));
+    }
     if (told.shown_as == kind::information && ended.how == import_result::ended::imported) {
         told.file = !ended.backup.empty() ? ended.backup : ended.original;
     }
@@ -386,6 +389,9 @@ message message_for(const restore_result& ended, audience) {
     if (!ended.original.empty()) {
         told.text +=
             '\n' + std::string(texts::kept_before_restoring) + system::utf8(ended.original);
+    }
+    if (ended.unlocked) {
+        told.text += '\n' + texts::not_held(system::utf8(ended.game));
     }
     if (ended.how == restore_result::ended::restored) {
         told.file = ended.game;

@@ -58,6 +58,7 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
         return agrees(record, game, copy_size, game_size, force, result);
     };
     checks.before = [&](const system::file& old) {
+        result.unlocked = old.unheld();
         result.original =
             in_role(file_role::backup, [&] { return keep_copies(old, false, places).untouched; });
     };

@@ -13,7 +13,8 @@ file::file(opened handle, std::filesystem::path path)
 file::file(file&& other) noexcept
     : handle_(other.handle_),
       path_(std::move(other.path_)),
-      size_when_opened_(other.size_when_opened_) {
+      size_when_opened_(other.size_when_opened_),
+      unheld_(other.unheld_) {
     other.handle_ = -1;
 }
 
@@ -22,6 +23,7 @@ file& file::operator=(file&& other) noexcept {
         std::swap(handle_, other.handle_);
         std::swap(path_, other.path_);
         std::swap(size_when_opened_, other.size_when_opened_);
+        std::swap(unheld_, other.unheld_);
     }
     return *this;
 }

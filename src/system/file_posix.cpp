@@ -161,6 +161,10 @@ file file::open_exclusive(const std::filesystem::path& path, access mode,
             }
             continue;  // the lock is on a file that no longer bears the name
         }
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
+            opened.unheld_ = true;  // a file system without locks: told, not refused
+            return opened;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             fail(file_step::open, path, errno);
         }

@@ -59,6 +59,9 @@ struct import_plan {
     table::chant_table after{};
     // The line of the row that last set each entry; 0 where no row did.
     std::array<std::size_t, table::team_count> line_of{};
+    // The entries whose row left the label empty on an index without one:
+    // they keep the index the table holds.
+    std::array<bool, table::team_count> keeps_index{};
     std::optional<import_stop> stop;
     map_findings findings;
 
@@ -67,6 +70,9 @@ struct import_plan {
     // The map's lines that hold what the table does not: the rows whose
     // entries differ from it, in line order, and the row that stops.
     line_list lines_unlike_the_table() const;
+    // The same rows over the table as another writer left it: the entries
+    // no row set are the table's, the others as the rows set them.
+    import_plan rebased_on(const table::chant_table& found) const;
 };
 
 // Reads the rows of `rows` past its header, in file order, into a plan over

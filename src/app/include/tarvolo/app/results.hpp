@@ -118,6 +118,9 @@ struct import_result {
     std::filesystem::path original = {};
     // A backup was asked for, and not made: nothing changed.
     bool backup_skipped = false;
+    // The game was written without being held against another writer: its
+    // file system has no locks.
+    bool unlocked = false;
 };
 
 // A copy whose size is not the game's.
@@ -148,6 +151,8 @@ struct restore_result {
     bool unrecorded_copy = false;
     // The untouched game's copy that the restore kept first.
     std::filesystem::path original = {};
+    // As an import's: the game was not held while it was put back.
+    bool unlocked = false;
 };
 
 }  // namespace tarvolo::app

@@ -169,6 +169,14 @@ inline constexpr const char* original_at = "Copia del original, que no se reempl
 // An import that changed nothing made no copy.
 inline constexpr const char* copies_as_they_were =
     "No se hizo ninguna copia: las copias siguen como estaban.";
+// A game on a file system that has no locks (some network drives): it was
+// written all the same, but two writers at once would not wait for each
+// other.
+inline std::string not_held(const std::string& game) {
+    return "No se pudo reservar \u00ab" + game +
+           "\u00bb frente a otra importaci\u00f3n o restauraci\u00f3n: su sistema de archivos "
+           "no admite bloqueos. No escriba en este juego desde dos sitios a la vez.";
+}
 // The way back, as each reader takes it.
 inline constexpr const char* way_back_in_window =
     "Para volver a una copia: \u00abRestaurar el juego\u2026\u00bb.";

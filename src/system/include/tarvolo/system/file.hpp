@@ -28,7 +28,9 @@ class file {
     // had; on Windows a sharing that lets no other program write it). One
     // that holds it is waited for, up to `wait`; then the opening fails as
     // `locked`, or on Windows as `in_use`, where a program that only reads
-    // it (a running game) is not waited for.
+    // it (a running game) is not waited for. Where the file system refuses
+    // advisory locks (some network and user-space ones), the file is opened
+    // all the same, unheld: see unheld().
     static file open_exclusive(const std::filesystem::path& path, access mode,
                                std::chrono::milliseconds wait);
     // A regular file that does not exist yet; an existing one is refused.
@@ -56,6 +58,9 @@ class file {
     void close();
 
     const std::filesystem::path& path() const { return path_; }
+    // Whether open_exclusive() opened it without holding it: its file
+    // system has no locks.
+    bool unheld() const { return unheld_; }
 
     // What the system's open call gives: the handle and the size it saw.
     struct opened {
@@ -72,6 +77,7 @@ class file {
     std::intptr_t handle_;
     std::filesystem::path path_;
     std::uint64_t size_when_opened_;
+    bool unheld_ = false;
 };
 
 // Copies all of `from` into `to` (an empty file) by the system's fastest

@@ -39,6 +39,9 @@ class executable {
 
     const std::filesystem::path& path() const { return file_.path(); }
     const table_location& location() const { return location_; }
+    // Whether it is held against another writer: opened for update on a
+    // file system that has locks.
+    bool held() const { return !file_.unheld(); }
 
     // The whole table, in one read.
     chant_table read_table() const;

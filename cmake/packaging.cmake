@@ -2,7 +2,6 @@
 # a Debian package natively, a zip and an NSIS installer for Windows.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(TARVOLO_PACKAGE_NAME tarvolo-chants-tool)
 set(generated ${PROJECT_BINARY_DIR}/package_files)
 
 if(WIN32)

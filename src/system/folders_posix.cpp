@@ -81,6 +81,15 @@ std::filesystem::path documents_set_in(const std::filesystem::path& config,
 
 }  // namespace
 
+std::filesystem::path local_data_folder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') {
+        return data;
+    }
+    const std::filesystem::path home = home_folder();
+    return home.empty() ? home : home / ".local" / "share";
+}
+
 std::filesystem::path documents_folder() {
     const std::filesystem::path home = home_folder();
     if (home.empty()) {

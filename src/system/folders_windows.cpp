@@ -48,14 +48,26 @@ void enter_folder(const std::filesystem::path& folder) {
     }
 }
 
-std::filesystem::path documents_folder() {
-    PWSTR documents = nullptr;
+namespace {
+
+std::filesystem::path known_folder(REFKNOWNFOLDERID which) {
+    PWSTR found = nullptr;
     std::filesystem::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
-        folder = documents;
+    if (SUCCEEDED(SHGetKnownFolderPath(which, 0, nullptr, &found))) {
+        folder = found;
     }
-    CoTaskMemFree(documents);
+    CoTaskMemFree(found);
     return folder;
+}
+
+}  // namespace
+
+std::filesystem::path documents_folder() {
+    return known_folder(FOLDERID_Documents);
+}
+
+std::filesystem::path local_data_folder() {
+    return known_folder(FOLDERID_LocalAppData);
 }
 
 std::vector<std::filesystem::path> names_in(const std::filesystem::path& folder) {

@@ -25,6 +25,30 @@ chant_table executable::read_table() const {
     return read_table_at(location_.offset);
 }
 
+table_bytes executable::read_table_bytes() const {
+    return table_bytes_of(file_);
+}
+
+game_identity executable::identity() const {
+    return identity_of(file_);
+}
+
+game_identity identity_of(const system::file& game) {
+    const table_location at = table_location::for_size(game.size_when_opened());
+    return {at.file_size, system::hash_outside(game, at.offset, table_size)};
+}
+
+table_bytes table_bytes_of(const system::file& game) {
+    table_bytes bytes{};
+    game.read_at(table_location::for_size(game.size_when_opened()).offset, bytes.data(),
+                 bytes.size());
+    return bytes;
+}
+
+std::string game_identity::text() const {
+    return std::to_string(size) + '-' + outside_table.text();
+}
+
 std::optional<unlikely_table> executable::doubt_about(const chant_table& read) const {
     if (looks_like_the_games(read)) {
         return std::nullopt;

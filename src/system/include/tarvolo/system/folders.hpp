@@ -21,6 +21,12 @@ void enter_folder(const std::filesystem::path& folder);
 // home).
 std::filesystem::path documents_folder();
 
+// Where programs keep the player's own data on this machine, which sync
+// clients, Documents' redirection and tidying leave alone: XDG_DATA_HOME,
+// else ~/.local/share; Windows' local application data folder. Empty where
+// the player has none (no home).
+std::filesystem::path local_data_folder();
+
 // The names of what stands in `folder`, without the folder; none where the
 // folder does not exist. Throws io_failure where it cannot be read.
 std::vector<std::filesystem::path> names_in(const std::filesystem::path& folder);

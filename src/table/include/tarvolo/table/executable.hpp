@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "tarvolo/system/content_hash.hpp"
 #include "tarvolo/system/file.hpp"
 #include "tarvolo/table/chant_table.hpp"
 
@@ -21,6 +22,24 @@ struct unlikely_table {
     // look like the game's.
     std::optional<std::uint64_t> likely_offset;
 };
+
+// What a game is known by, whatever its path or name: its size and the hash
+// of every byte but its chant table's. The tool writes only the table, so
+// its own writes never change it; an update of the game does.
+struct game_identity {
+    std::uint64_t size = 0;
+    system::content_hash outside_table;
+
+    // Size and hash as one name: "22793413-<32 hexadecimal digits>".
+    std::string text() const;
+    bool operator==(const game_identity& other) const {
+        return size == other.size && outside_table == other.outside_table;
+    }
+    bool operator!=(const game_identity& other) const { return !(*this == other); }
+};
+
+// The table's bytes as they stand in the file, zeros past its end.
+using table_bytes = std::array<std::uint8_t, table_size>;
 
 // How long a writer of the game (an import, a restore) waits for another one
 // that writes it before it gives up.
@@ -45,6 +64,9 @@ class executable {
 
     // The whole table, in one read.
     chant_table read_table() const;
+    table_bytes read_table_bytes() const;
+    // Reads the whole file but its table.
+    game_identity identity() const;
     // Why the table read at its offset does not look like the game's, if it
     // does not.
     std::optional<unlikely_table> doubt_about(const chant_table& read) const;
@@ -79,5 +101,10 @@ struct table_read {
     std::optional<unlikely_table> unlikely;
 };
 table_read read_table_of(const std::filesystem::path& exe);
+
+// The identity of the game open in `game`, and its table's bytes, for a file
+// another step opened (a restore's).
+game_identity identity_of(const system::file& game);
+table_bytes table_bytes_of(const system::file& game);
 
 }  // namespace tarvolo::table

@@ -557,8 +557,9 @@ run_and_files run_in_a_fresh_folder(const std::vector<std::string>& args) {
         }
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-        // A copy's record holds when it was made.
-        if (entry.is_regular_file() && entry.path().extension() != ".txt") {
+        // A copy's record and a journal hold when they were made.
+        if (entry.is_regular_file() && entry.path().extension() != ".txt" &&
+            entry.path().extension() != ".journal") {
             after.files[system::utf8(entry.path().lexically_relative(dir.path()))] =
                 read_file(entry.path());
         }
@@ -815,6 +816,42 @@ TEST(CommandLineRoundTrip, EditedMapComesBackFromTheExecutable) {
     std::filesystem::rename("Tarvolo.bak", "Before.exe");
     ASSERT_EQ(run({"export", "Before.exe"}).status, 0);
     EXPECT_EQ(read_file("Before chants map.csv"), original);
+}
+
+// restore --undo and --original: the tables kept before each write, put
+// back byte for byte, from another folder and after a rename; each told.
+TEST(CommandLineRestore, UndoAndOriginalPutBackTheKeptTables) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    const std::string untouched = read_file("Tarvolo.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    ASSERT_EQ(run({"import", "Tarvolo.exe", "edit.csv"}).status, 0);
+    const std::string imported = read_file("Tarvolo.exe");
+    std::filesystem::create_directory("juego");
+    std::filesystem::rename("Tarvolo.exe", "juego/tarvolo.EXE");
+    write_file("again.csv", header + "2,6,x_text.afs\r\n");
+    ASSERT_EQ(run({"import", "juego/tarvolo.EXE", "again.csv"}).status, 0);
+
+    const auto undone = run({"restore", "--undo", "juego/tarvolo.EXE"});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    const std::string heading =
+        std::string(texts::executable_restored) + '\n' + full("juego/tarvolo.EXE") + '\n';
+    EXPECT_EQ(undone.out.substr(0, heading.size()), heading);
+    EXPECT_NE(undone.out.find("\u00abagain.csv\u00bb"), std::string::npos) << undone.out;
+    EXPECT_TRUE(read_file("juego/tarvolo.EXE") == imported);
+
+    EXPECT_EQ(run({"restore", "--original", "juego/tarvolo.EXE"}).status, 0);
+    EXPECT_TRUE(read_file("juego/tarvolo.EXE") == untouched);
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"restore", "--undo", "juego/tarvolo.EXE", "Tarvolo.bak"},
+             {"restore", "--undo", "--original", "juego/tarvolo.EXE"},
+             {"restore", "--list", "--undo", "juego/tarvolo.EXE"}}) {
+        EXPECT_EQ(run(args).status, exit_status::bad_usage) << args[2];
+    }
+    make_executable("other.exe", short_build_size);
+    const auto none = run({"restore", "--undo", "other.exe"});
+    EXPECT_EQ(none.err, on_stderr(texts::no_kept_tables_of(full("other.exe")) + '\n'));
 }
 
 // Windows paths reach the core as UTF-16 and never pass through a narrow

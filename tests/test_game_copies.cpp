@@ -25,7 +25,7 @@ using namespace tarvolo::testing;
 // Copies kept in folders of the test's own: the last backups in the working
 // folder, the untouched copies in "player".
 copy_places places_here() {
-    return {system::working_folder(), system::full_path("player")};
+    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
 }
 
 // The copies of the game at `exe` as an import makes them through the file
@@ -221,10 +221,12 @@ TEST(UntouchedCopy, IsOnePerGameWhateverTheWorkingFolder) {
     std::filesystem::create_directories("second");
     write_file("game.exe", pattern(block));
     const copy_places player_folder = places_here();
-    keep("game.exe", false, {system::full_path("first"), player_folder.untouched});
+    keep("game.exe", false,
+         {system::full_path("first"), player_folder.untouched, player_folder.journals});
     write_file("game.exe", "changed");
     const kept_copies again =
-        keep("game.exe", true, {system::full_path("second"), player_folder.untouched});
+        keep("game.exe", true,
+             {system::full_path("second"), player_folder.untouched, player_folder.journals});
     EXPECT_TRUE(again.untouched.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("player"),
                             std::filesystem::directory_iterator()),

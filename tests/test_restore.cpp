@@ -22,7 +22,7 @@ namespace {
 using namespace tarvolo::testing;
 
 copy_places places_here() {
-    return {system::working_folder(), system::full_path("player")};
+    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
 }
 
 const std::string game = "the game as it was, byte by byte";

@@ -45,6 +45,7 @@ scratch_dir::scratch_dir() : previous_(std::filesystem::current_path()) {
     previous_home_ = home ? home : "";
     setenv("HOME", dir_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");  // the documents folder is the home's own
+    unsetenv("XDG_DATA_HOME");    // and so is the data folder
 #endif
 }
 

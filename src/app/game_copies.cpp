@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 
+#include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/folders.hpp"
@@ -198,10 +199,12 @@ std::filesystem::path keep_last_backup(const system::file& game, const copy_reco
 copy_places copy_places::for_this_run() {
     const std::filesystem::path here = system::working_folder();
     const std::filesystem::path documents = system::documents_folder();
-    return {here, documents.empty() ? here : documents / texts::app_name};
+    const std::filesystem::path untouched = documents.empty() ? here : documents / texts::app_name;
+    const std::filesystem::path journals = journal_folder();
+    return {here, untouched, journals.empty() ? untouched : journals};
 }
 
-std::filesystem::path game_identity(const std::filesystem::path& exe) {
+std::filesystem::path game_file_of(const std::filesystem::path& exe) {
     return system::real_path(exe);
 }
 
@@ -224,7 +227,7 @@ std::optional<copy_record> read_record(const std::filesystem::path& copy) {
 }
 
 std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_places& places) {
-    const std::filesystem::path game = game_identity(exe);
+    const std::filesystem::path game = game_file_of(exe);
     std::vector<game_copy> backups;
     std::vector<game_copy> untouched;
     std::vector<game_copy> unrecorded;
@@ -251,7 +254,7 @@ std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_pl
 }
 
 kept_copies keep_copies(const system::file& game, bool backup, const copy_places& places) {
-    const std::filesystem::path identity = game_identity(game.path());
+    const std::filesystem::path identity = game_file_of(game.path());
     kept_copies made;
     made.untouched = keep_untouched(game, record_now(game, identity, copy_kind::untouched), places);
     if (backup) {

@@ -5,6 +5,7 @@
 
 #include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/map/map_reading.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
@@ -102,7 +103,8 @@ std::optional<import_plan> plan_under_lock(const table::executable& exe,
 // before an older backup is replaced; what is written is decided from the
 // table read while it is held.
 void write_plan(const std::filesystem::path& path, bool backup, const checked_import& checked,
-                const import_consent& go_ahead, const copy_places& places, import_result& result) {
+                const import_consent& go_ahead, const copy_places& places,
+                const std::string& source, import_result& result) {
     if (checked.plan.changes().empty()) {
         result.backup_skipped = backup;
         return;
@@ -129,6 +131,8 @@ void write_plan(const std::filesystem::path& path, bool backup, const checked_im
         in_role(file_role::backup, [&] { return keep_copies(exe.file(), backup, places); });
     result.backup = kept.backup;
     result.original = kept.untouched;
+    in_role(file_role::backup,
+            [&] { keep_table_of(exe.file(), journal_step::import, source, places.journals); });
     in_role(file_role::executable, [&] {
         result.changes = write_changes(exe, *plan);
         exe.flush();
@@ -201,7 +205,8 @@ import_result import_map_file(const std::filesystem::path& exe, bool backup,
         if (holds_surprises(checked) && !go_ahead(checked)) {
             return {import_result::ended::declined, exe};
         }
-        write_plan(exe, backup, checked, go_ahead, places, result);
+        write_plan(exe, backup, checked, go_ahead, places, system::utf8(map.path().filename()),
+                   result);
         // The rows above a stop are written: the import ends at the stop.
         if (checked.plan.stop && result.how == import_result::ended::imported) {
             result.how = import_result::ended::stopped;

@@ -224,8 +224,14 @@ std::string created_text(const export_result& ended) {
 }
 
 std::string restored_text(const restore_result& ended) {
-    std::string text = std::string(texts::executable_restored) + '\n' + system::utf8(ended.game) +
-                       '\n' + texts::restored_from + system::utf8(ended.copy);
+    std::string text = std::string(texts::executable_restored) + '\n' + system::utf8(ended.game);
+    if (ended.state) {
+        const std::string date = texts::date_text(ended.state->when);
+        return text + '\n' +
+               (ended.state->original ? texts::kept_original(date)
+                                      : texts::kept_before(ended.state->source, date));
+    }
+    text += '\n' + std::string(texts::restored_from) + system::utf8(ended.copy);
     if (ended.unrecorded_copy) {
         text += '\n' + std::string(texts::copy_without_record);
     }
@@ -302,6 +308,8 @@ message restore_box(const restore_result& ended) {
             return {kind::information, texts::select_executable_first};
         case ended_as::no_copies:
             return {kind::information, texts::no_copies_of(system::utf8(ended.game))};
+        case ended_as::no_kept_tables:
+            return {kind::information, texts::no_kept_tables_of(system::utf8(ended.game))};
         case ended_as::cancelled:
             return {kind::none, ""};
         case ended_as::refused:

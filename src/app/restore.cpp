@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/app/texts.hpp"
 #include "tarvolo/system/durable_replace.hpp"
 #include "tarvolo/system/paths.hpp"
@@ -50,7 +51,7 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
                restore_result& result) {
     const std::optional<copy_record> record =
         in_role(file_role::backup, [&] { return read_record(result.copy); });
-    const std::filesystem::path game = game_identity(exe);
+    const std::filesystem::path game = game_file_of(exe);
     result.unrecorded_copy = !record;
     system::copy_back_checks checks;
     checks.wait = table::wait_for_another_writer;
@@ -59,6 +60,10 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     };
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();
+        in_role(file_role::backup, [&] {
+            keep_table_of(old, journal_step::restore, system::utf8(result.copy.filename()),
+                          places.journals);
+        });
         result.original =
             in_role(file_role::backup, [&] { return keep_copies(old, false, places).untouched; });
     };
@@ -93,7 +98,62 @@ restore_result offer_copies(const std::filesystem::path& exe, user_dialogs& dial
     return restore_executable(exe, copies[*chosen].file, false, places);
 }
 
+// The entry that `which` names among a journal's, oldest first.
+const journal_entry* entry_for(const std::vector<journal_entry>& entries, kept_table which,
+                               const std::filesystem::path& game) {
+    if (entries.empty()) {
+        return nullptr;
+    }
+    if (which == kept_table::original) {
+        return &entries.front();
+    }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->game == game) {
+            return &*entry;
+        }
+    }
+    return &entries.back();
+}
+
+void put_back(table::executable& game, const journal_entry& kept, const copy_places& places) {
+    in_role(file_role::backup, [&] {
+        keep_table_of(game.file(), journal_step::restore, kept.source, places.journals);
+    });
+    in_role(file_role::executable, [&] {
+        const table::chant_table table = table::decode_table(kept.table.data(), kept.table.size());
+        game.write_entries(*table::team_id::from(0),
+                           std::vector<table::chant_entry>(table.begin(), table.end()));
+        game.flush();
+        game.close();
+    });
+}
+
 }  // namespace
+
+restore_result restore_kept_table(const std::filesystem::path& exe, kept_table which,
+                                  const copy_places& places) {
+    restore_result result{restore_result::ended::restored, system::full_path(exe)};
+    try {
+        table::executable game = in_role(file_role::executable, [&] {
+            return table::executable::open(exe, table::executable::access::update);
+        });
+        result.unlocked = !game.held();
+        const std::vector<journal_entry> entries = in_role(file_role::backup, [&] {
+            return read_journal(journal_of(places.journals, game.identity()));
+        });
+        const journal_entry* kept = entry_for(entries, which, system::real_path(exe));
+        if (!kept || !game.location().holds_whole_table()) {
+            result.how = restore_result::ended::no_kept_tables;
+            return result;
+        }
+        result.state = {which == kept_table::original, kept->when, kept->source};
+        put_back(game, *kept, places);
+    } catch (const file_failure& failed) {
+        result.how = restore_result::ended::failed;
+        result.failure = failed;
+    }
+    return result;
+}
 
 std::filesystem::path default_copy(const std::filesystem::path& exe, const copy_places& places) {
     for (const game_copy& found : copies_of(exe, places)) {

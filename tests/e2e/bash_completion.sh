@@ -37,7 +37,7 @@ completes import - -- -- --backup --force --help --quiet -b -f -q
 completes diff - -- -- --format=tsv --help
 completes diff --format "" -- tsv
 completes diff --format tsv TARVOLO.EXE M -- Mapa.CSV
-completes restore - -- -- --force --help --list -f
+completes restore - -- -- --force --help --list --original --undo -f
 completes export "" -- Juegos TARVOLO.EXE
 completes import --backup TARVOLO.EXE "" -- Juegos Mapa.CSV
 completes diff TARVOLO.EXE M -- Mapa.CSV
@@ -47,6 +47,7 @@ completes export -o mapa.csv "" -- Juegos TARVOLO.EXE
 completes export TARVOLO.EXE "" --
 completes restore --f -- --force
 completes restore --l -- --list
+completes restore --u -- --undo
 completes restore TARVOLO.EXE "" -- Juegos TARVOLO original.BAK
 [ "$failed" -eq 0 ] && echo "bash completes the commands, the options and the files"
 exit "$failed"

@@ -156,7 +156,10 @@ RESTORED_NAME = "Restored.bak"
 PLAYER = os.path.join("Documents", "Tarvolo Chants Tool")
 ORIGINAL_NAME = os.path.join(PLAYER, "Tarvolo original.bak")
 ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.txt", MAP_NAME,
-                 "Restored.bak", "Documents"}
+                 "Restored.bak", "Documents", ".local"}
+# Where each table the tool replaces is kept: a journal per game identity.
+JOURNALS = os.path.join(".local", "share", "tarvolo-chants-tool")
+JOURNAL_NAME = re.compile(r"^\d+-[0-9a-f]{32}\.journal$")
 ALLOWED_IN_PLAYER = {"Tarvolo original.bak", "Tarvolo original.bak.txt"}
 LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
 # A kill leaves a temporary copy, or the record of one made under a name of
@@ -250,6 +253,10 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
         stray |= {os.path.join(PLAYER, name) for name in os.listdir(player)
                   if name not in ALLOWED_IN_PLAYER and
                   not (fault == "SIGKILL" and LEFT_IN_PLAYER_BY_A_KILL.match(name))}
+    journals = os.path.join(folder, JOURNALS)
+    kept = [os.path.join(journals, name) for name in
+            (os.listdir(journals) if os.path.isdir(journals) else [])]
+    stray |= {name for name in kept if not JOURNAL_NAME.match(os.path.basename(name))}
     if stray:
         problems.append("stray files %s" % sorted(stray))
     exe = os.path.join(folder, "Tarvolo.exe")
@@ -301,6 +308,8 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
         problems.append("the executable holds a torn or foreign entry")
     if status == 0 and (applied != len(ROWS) or not out.startswith(TEXTS["map_imported"] + "\n")):
         problems.append("reported success with %s rows applied" % applied)
+    if applied and not any(original_table() in open(name, "rb").read() for name in kept):
+        problems.append("the executable changed before its table was kept in the journal")
     if scenario == "import_with_backup":
         backup = read(folder, "Tarvolo.bak")
         if backup != OLDER_BACKUP and backup != ORIGINAL_EXE:
@@ -430,6 +439,7 @@ def check_durable_order(base):
     synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo\.bak\.tmp".*"[^"]*Tarvolo\.bak"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
+    synced_journal = first(r"^\d+\s+fsync\(\d+<[^>]*\.journal>\)", after=synced_folder or 0)
     first_write = first(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     last_write = last(r"pwrite64\(\d+<[^>]*Tarvolo\.exe>")
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
@@ -439,7 +449,8 @@ def check_durable_order(base):
         ("the original's copy put in place", placed_original),
         ("the player's folder flushed", synced_player),
         ("the copy flushed", synced_copy), ("renamed into place", renamed),
-        ("the folder flushed", synced_folder), ("the first entry written", first_write),
+        ("the folder flushed", synced_folder), ("the table kept", synced_journal),
+        ("the first entry written", first_write),
         ("the last entry written", last_write), ("the executable flushed", synced_exe),
         ("the user told", told)])
 

@@ -34,7 +34,7 @@ _tarvolo_chants() {
         ;;
     restore)
         if [[ $current == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "-f --force --list --help --" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "-f --force --list --undo --original --help --" -- "$current")
             return
         fi
         ;;

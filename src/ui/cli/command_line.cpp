@@ -53,6 +53,9 @@ struct invocation {
     bool backup = false;
     bool force = false;
     bool list = false;
+    // restore: a table kept in the game's journal, in place of a copy.
+    bool undo = false;
+    bool original = false;
     bool quiet = false;
     // diff: one tab-separated line per change, for scripts.
     bool tsv = false;
@@ -304,6 +307,11 @@ int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
     if (call.list) {
         return list_copies(call.file(0), out, err);
     }
+    if (call.undo || call.original) {
+        const app::kept_table which =
+            call.original ? app::kept_table::original : app::kept_table::before_last_write;
+        return tell(app::restore_kept_table(call.file(0), which), out, err);
+    }
     return tell(app::restore_executable(call.file(0), call.file(1), call.force), out, err);
 }
 
@@ -393,6 +401,8 @@ std::optional<std::string> read_options(const command& cmd, const std::vector<st
         cmd.takes_output ? parser.add_option("-o,--output", output) : nullptr;
     if (cmd.takes_list) {
         parser.add_flag("--list", call.list);
+        parser.add_flag("--undo", call.undo);
+        parser.add_flag("--original", call.original);
     }
     if (cmd.takes_quiet) {
         parser.add_flag("-q,--quiet", call.quiet);
@@ -448,8 +458,12 @@ std::optional<std::string> check_files(const command& cmd, const invocation& cal
                                  : texts::exe_and_maybe_copy;
         return texts::needs_files(cmd.name, needed, count);
     }
-    if (call.list && (count != 1 || call.force)) {
+    if (call.list && (count != 1 || call.force || call.undo || call.original)) {
         return texts::list_takes_exe_alone(cmd.name);
+    }
+    if ((call.undo || call.original) &&
+        (count != 1 || call.force || (call.undo && call.original))) {
+        return texts::kept_table_takes_exe_alone(call.undo ? "--undo" : "--original");
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (is_standard_stream(call.files[i]) && !(cmd.reads_a_map && i == 1)) {

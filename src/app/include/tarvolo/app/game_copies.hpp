@@ -43,15 +43,19 @@ struct game_copy {
 struct copy_places {
     std::filesystem::path last_backups;
     std::filesystem::path untouched;
+    // Where each table the tool replaces is kept (see table_journal.hpp).
+    std::filesystem::path journals;
 
-    // The working folder, and Documents/Tarvolo Chants Tool (the working
-    // folder where the player has no documents folder); full paths.
+    // The working folder, Documents/Tarvolo Chants Tool (the working folder
+    // where the player has no documents folder), and the journals' folder
+    // in the local data folder (the untouched copies' where there is
+    // none); full paths.
     static copy_places for_this_run();
 };
 
 // The game a copy belongs to: the file itself, whatever name or link leads
 // to it.
-std::filesystem::path game_identity(const std::filesystem::path& exe);
+std::filesystem::path game_file_of(const std::filesystem::path& exe);
 
 // The record beside a copy: the copy's name + ".txt", which a player can
 // open too.

@@ -28,6 +28,19 @@ restore_result restore_executable(const std::filesystem::path& exe,
                                   const std::filesystem::path& copy, bool force,
                                   const copy_places& places = copy_places::for_this_run());
 
+// The tables kept in a game's journal that a restore can put back: the
+// game before the tool first wrote to any copy of it, and the game before
+// the last write to this very file (the last write to any copy of it, where
+// none was to this one).
+enum class kept_table { original, before_last_write };
+
+// Puts that table back in the game at `exe`, held as an import holds it,
+// after keeping the table it replaces in the journal, so that it can be
+// undone: the game is then byte for byte as it was. A game whose journal
+// holds no such table ends `no_kept_tables`.
+restore_result restore_kept_table(const std::filesystem::path& exe, kept_table which,
+                                  const copy_places& places = copy_places::for_this_run());
+
 // What a player is offered of a copy: which it is and when it was made.
 std::string copy_description(const game_copy& copy);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tarvolo/map/map_reading.hpp"
@@ -134,6 +135,7 @@ struct restore_result {
         restored,
         nothing_selected,
         no_copies,         // the tool kept no copy of the game
+        no_kept_tables,    // nor the table asked for, in the game's journal
         cancelled,         // the menu closed, or No
         refused,           // another game's copy, or one of another size
         failed,            // the copy or the game
@@ -153,6 +155,15 @@ struct restore_result {
     std::filesystem::path original = {};
     // As an import's: the game was not held while it was put back.
     bool unlocked = false;
+    // A table kept in the game's journal that was put back, in place of a
+    // copy: the untouched game's, or the one before a write; when it was
+    // kept, and the map (or state) whose write replaced it.
+    struct kept_state {
+        bool original = false;
+        std::int64_t when = 0;
+        std::string source;
+    };
+    std::optional<kept_state> state = {};
 };
 
 }  // namespace tarvolo::app

@@ -279,6 +279,19 @@ inline std::string made_on(const std::string& date) {
 inline constexpr const char* made_by_an_earlier_version =
     "hecha por una versi\u00f3n anterior, sin registro de su juego";
 
+// A table kept in the game's journal, put back.
+inline std::string kept_original(const std::string& date) {
+    return "El juego antes del primer cambio, guardado el " + date;
+}
+inline std::string kept_before(const std::string& source, const std::string& date) {
+    return "El juego antes de escribir \u00ab" + source + "\u00bb, el " + date;
+}
+inline std::string no_kept_tables_of(const std::string& game) {
+    return "No hay ning\u00fan estado guardado de \"" + game +
+           "\": la herramienta guarda la tabla de c\u00e1nticos antes de cada importaci\u00f3n "
+           "o restauraci\u00f3n.";
+}
+
 // The command-line tool's restore --list.
 inline std::string copies_heading(const std::string& game) {
     return "Copias de \"" + game + "\":";
@@ -476,7 +489,8 @@ inline constexpr const char* about =
 inline constexpr const char* export_usage = "export [-f] [-o ARCHIVO] [--] EXE";
 inline constexpr const char* import_usage = "import [-b] [-f] [-q] [--] EXE MAP";
 inline constexpr const char* diff_usage = "diff [--format=tsv] [--] EXE MAP";
-inline constexpr const char* restore_usage = "restore [-f | --list] [--] EXE [COPIA]";
+inline constexpr const char* restore_usage =
+    "restore [-f | --list | --undo | --original] [--] EXE [COPIA]";
 inline constexpr const char* other_usages[] = {"help [ORDEN]", "--help | --version"};
 inline constexpr const char* export_help =
     "  export EXE          escribe la tabla de c\u00e1nticos de EXE en\n"
@@ -515,7 +529,14 @@ inline constexpr const char* restore_help =
     "                      de seguridad de EXE, en la carpeta actual o en\n"
     "                      ~/Documents/Tarvolo Chants Tool\n"
     "    --list            muestra las copias de EXE, con sus fechas, y no escribe\n"
-    "    -f, --force       la restaura aunque sea de otro juego o de otro tama\u00f1o\n";
+    "    -f, --force       la restaura aunque sea de otro juego o de otro tama\u00f1o\n"
+    "    --undo            deshace la \u00faltima importaci\u00f3n o restauraci\u00f3n de EXE:\n"
+    "                      vuelve a poner la tabla de c\u00e1nticos que ten\u00eda antes\n"
+    "    --original        pone la tabla de c\u00e1nticos que ten\u00eda el juego antes del\n"
+    "                      primer cambio de la herramienta, aunque se haya movido o\n"
+    "                      renombrado desde entonces. Cada tabla reemplazada se\n"
+    "                      guarda (menos de un kilobyte) en\n"
+    "                      ~/.local/share/tarvolo-chants-tool\n";
 inline constexpr const char* help_help =
     "  help [ORDEN]        muestra esta ayuda, o la de una orden\n";
 inline constexpr const char* options =
@@ -571,6 +592,11 @@ inline std::string needs_files(const std::string& command, const std::string& fi
 }
 inline std::string list_takes_exe_alone(const std::string& command) {
     return command + " --list necesita solo EXE, sin COPIA ni --force";
+}
+inline std::string kept_table_takes_exe_alone(const std::string& option) {
+    return "restore " + option +
+           " necesita solo EXE, sin COPIA, --force ni otra de --undo y "
+           "--original";
 }
 inline constexpr const char* standard_input_only_as_map =
     "\"-\" (la entrada est\u00e1ndar) solo vale como MAP de import o diff";

@@ -1,0 +1,58 @@
+#pragma once
+
+// Every chant table the tool replaces, kept before it is replaced: one
+// small journal per game identity, in the player's local data folder, so
+// that any state the tool ever left a game in, and the game as it was
+// before the tool first wrote it, can be put back, whatever the game's
+// path, name or folder since.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tarvolo/system/file.hpp"
+#include "tarvolo/table/executable.hpp"
+
+namespace tarvolo::app {
+
+// What wrote over the table a journal entry keeps.
+enum class journal_step : std::uint8_t { import = 1, restore = 2 };
+
+struct journal_entry {
+    std::int64_t when = 0;  // seconds since 1970-01-01, UTC
+    journal_step step = journal_step::import;
+    // The game written, by its full path with links resolved.
+    std::filesystem::path game;
+    // The map imported, or the state a restore put back, as the player
+    // named it.
+    std::string source;
+    // The table as it was before that write.
+    table::table_bytes table{};
+};
+
+// The folder of the journals: the local data folder's
+// `tarvolo-chants-tool` (`Tarvolo Chants Tool` on Windows); empty where the
+// player has none.
+std::filesystem::path journal_folder();
+
+// The journal of one game identity in `folder`.
+std::filesystem::path journal_of(const std::filesystem::path& folder,
+                                 const table::game_identity& identity);
+
+// Appends `entry` to `journal`, made with its folder where missing, and
+// waits until it is on the disk. Held against another run of the tool that
+// appends to it. Throws system::io_failure; on failure the entries already
+// there stay as they were.
+void keep_table(const std::filesystem::path& journal, const journal_entry& entry);
+
+// Keeps the table of the game open in `game` in its identity's journal in
+// `folder`, before `step` writes it. Throws system::io_failure.
+void keep_table_of(const system::file& game, journal_step step, const std::string& source,
+                   const std::filesystem::path& folder);
+
+// The entries of `journal`, oldest first; none where there is no journal.
+// An entry cut short by a crash, and anything after it, is no entry. Throws
+// system::io_failure where the journal cannot be read.
+std::vector<journal_entry> read_journal(const std::filesystem::path& journal);
+
+}  // namespace tarvolo::app

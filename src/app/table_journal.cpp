@@ -1,0 +1,224 @@
+#include "tarvolo/app/table_journal.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "tarvolo/system/content_hash.hpp"
+#include "tarvolo/system/folders.hpp"
+#include "tarvolo/system/io_failure.hpp"
+#include "tarvolo/system/paths.hpp"
+#include "tarvolo/version.hpp"
+
+namespace tarvolo::app {
+
+namespace {
+
+// An entry on the disk: "TCJ1", the payload's length (32 bits), the
+// payload, and the payload's hash (128 bits), numbers little-endian. The
+// payload: when (64 bits), the step (8), the game's path and the source
+// (16-bit length, UTF-8 bytes), the table's 884 bytes.
+constexpr char magic[4] = {'T', 'C', 'J', '1'};
+constexpr std::size_t head_size = 8;
+constexpr std::size_t hash_size = 16;
+// A path or a name of more is no entry of ours.
+constexpr std::size_t text_most = 0xFFFF;
+constexpr std::size_t payload_most = 8 + 1 + 2 * (2 + text_most) + table::table_size;
+
+using bytes = std::vector<std::uint8_t>;
+
+void put_number(bytes& out, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::uint64_t number_at(const std::uint8_t* at, int size) {
+    std::uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | at[i];
+    }
+    return value;
+}
+
+void put_text(bytes& out, const std::string& text) {
+    const std::size_t size = std::min(text.size(), text_most);
+    put_number(out, size, 2);
+    out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+void put_hash(bytes& out, const std::uint8_t* payload, std::size_t size) {
+    const system::content_hash hash = system::hash_of(payload, size);
+    put_number(out, hash.value[0], 8);
+    put_number(out, hash.value[1], 8);
+}
+
+bytes encoded(const journal_entry& entry) {
+    bytes payload;
+    put_number(payload, static_cast<std::uint64_t>(entry.when), 8);
+    put_number(payload, static_cast<std::uint8_t>(entry.step), 1);
+    put_text(payload, system::utf8(entry.game));
+    put_text(payload, entry.source);
+    payload.insert(payload.end(), entry.table.begin(), entry.table.end());
+    bytes out(magic, magic + sizeof magic);
+    put_number(out, payload.size(), 4);
+    out.insert(out.end(), payload.begin(), payload.end());
+    put_hash(out, payload.data(), payload.size());
+    return out;
+}
+
+// Reads the payload's fields in turn; false once one runs past its end.
+class payload_reader {
+  public:
+    explicit payload_reader(const bytes& payload) : payload_(payload) {}
+    bool number(std::uint64_t& value, int size) {
+        if (left() < static_cast<std::size_t>(size)) {
+            return false;
+        }
+        value = number_at(payload_.data() + at_, size);
+        at_ += static_cast<std::size_t>(size);
+        return true;
+    }
+    bool text(std::string& value) {
+        std::uint64_t size = 0;
+        if (!number(size, 2) || left() < size) {
+            return false;
+        }
+        value.assign(payload_.begin() + static_cast<std::ptrdiff_t>(at_),
+                     payload_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+        at_ += size;
+        return true;
+    }
+    bool table(table::table_bytes& value) {
+        if (left() != value.size()) {
+            return false;
+        }
+        std::memcpy(value.data(), payload_.data() + at_, value.size());
+        at_ += value.size();
+        return true;
+    }
+
+  private:
+    std::size_t left() const { return payload_.size() - at_; }
+    const bytes& payload_;
+    std::size_t at_ = 0;
+};
+
+bool decode(const bytes& payload, journal_entry& entry) {
+    payload_reader read(payload);
+    std::uint64_t when = 0;
+    std::uint64_t step = 0;
+    std::string game;
+    if (!read.number(when, 8) || !read.number(step, 1) || !read.text(game) ||
+        !read.text(entry.source) || !read.table(entry.table)) {
+        return false;
+    }
+    if (step != static_cast<std::uint8_t>(journal_step::import) &&
+        step != static_cast<std::uint8_t>(journal_step::restore)) {
+        return false;
+    }
+    entry.when = static_cast<std::int64_t>(when);
+    entry.step = static_cast<journal_step>(step);
+    entry.game = std::filesystem::u8path(game);
+    return true;
+}
+
+// The entry at `pos`, and where the next one starts; false where none
+// whole stands there.
+bool entry_at(const system::file& journal, std::uint64_t& pos, journal_entry& entry) {
+    std::uint8_t head[head_size];
+    if (journal.read_at(pos, head, head_size) != head_size ||
+        std::memcmp(head, magic, sizeof magic) != 0) {
+        return false;
+    }
+    const std::uint64_t size = number_at(head + 4, 4);
+    if (size > payload_most) {
+        return false;
+    }
+    bytes payload(size + hash_size);
+    if (journal.read_at(pos + head_size, payload.data(), payload.size()) != payload.size()) {
+        return false;
+    }
+    bytes hash;
+    put_hash(hash, payload.data(), size);
+    if (!std::equal(hash.begin(), hash.end(),
+                    payload.begin() + static_cast<std::ptrdiff_t>(size))) {
+        return false;
+    }
+    payload.resize(size);
+    if (!decode(payload, entry)) {
+        return false;
+    }
+    pos += head_size + size + hash_size;
+    return true;
+}
+
+// Where the journal's whole entries end: a new one goes there, over what a
+// crash left cut short.
+template <typename Each>
+std::uint64_t read_entries(const system::file& journal, Each&& each) {
+    std::uint64_t pos = 0;
+    for (journal_entry entry; entry_at(journal, pos, entry);) {
+        each(entry);
+    }
+    return pos;
+}
+
+void make_journal(const std::filesystem::path& journal) {
+    system::make_folders(journal.parent_path());
+    try {
+        system::file made = system::file::create_new(journal);
+        made.close();
+        system::sync_folder(journal.parent_path());
+    } catch (const system::io_failure& failed) {
+        if (failed.cause() != system::failure_cause::already_exists) {
+            throw;
+        }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path journal_folder() {
+    const std::filesystem::path data = system::local_data_folder();
+    return data.empty() ? data : data / release::data_folder_name;
+}
+
+std::filesystem::path journal_of(const std::filesystem::path& folder,
+                                 const table::game_identity& identity) {
+    return folder / (identity.text() + ".journal");
+}
+
+void keep_table(const std::filesystem::path& journal, const journal_entry& entry) {
+    make_journal(journal);
+    system::file kept = system::file::open_exclusive(journal, system::file::access::read_write,
+                                                     table::wait_for_another_writer);
+    const std::uint64_t end = read_entries(kept, [](const journal_entry&) {});
+    const bytes out = encoded(entry);
+    kept.write_at(end, out.data(), out.size());
+    kept.sync();
+    kept.close();
+}
+
+void keep_table_of(const system::file& game, journal_step step, const std::string& source,
+                   const std::filesystem::path& folder) {
+    journal_entry entry;
+    entry.when = static_cast<std::int64_t>(std::time(nullptr));
+    entry.step = step;
+    entry.game = system::real_path(game.path());
+    entry.source = source;
+    entry.table = table::table_bytes_of(game);
+    keep_table(journal_of(folder, table::identity_of(game)), entry);
+}
+
+std::vector<journal_entry> read_journal(const std::filesystem::path& journal) {
+    std::vector<journal_entry> entries;
+    if (!system::name_taken(journal)) {
+        return entries;
+    }
+    const system::file kept = system::file::open_existing(journal, system::file::access::read);
+    read_entries(kept, [&entries](const journal_entry& entry) { entries.push_back(entry); });
+    return entries;
+}
+
+}  // namespace tarvolo::app

@@ -34,7 +34,8 @@ void expect(ended how, ended wanted) {
 
 // The copies an import keeps go to the fixture's own folders.
 copy_places places_here() {
-    return {std::filesystem::current_path(), std::filesystem::current_path() / "player"};
+    return {std::filesystem::current_path(), std::filesystem::current_path() / "player",
+            std::filesystem::current_path() / "journals"};
 }
 
 // A working directory with the executable and its exported map.

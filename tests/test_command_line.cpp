@@ -834,8 +834,8 @@ TEST(CommandLineRestore, UndoAndOriginalPutBackTheKeptTables) {
 
     const auto undone = run({"restore", "--undo", "juego/tarvolo.EXE"});
     EXPECT_EQ(undone.status, 0) << undone.err;
-    const std::string heading =
-        std::string(texts::executable_restored) + '\n' + full("juego/tarvolo.EXE") + '\n';
+    const std::string heading = std::string(texts::executable_restored) + '\n' +
+                                full(std::filesystem::path("juego") / "tarvolo.EXE") + '\n';
     EXPECT_EQ(undone.out.substr(0, heading.size()), heading);
     EXPECT_NE(undone.out.find("\u00abagain.csv\u00bb"), std::string::npos) << undone.out;
     EXPECT_TRUE(read_file("juego/tarvolo.EXE") == imported);
@@ -849,9 +849,13 @@ TEST(CommandLineRestore, UndoAndOriginalPutBackTheKeptTables) {
              {"restore", "--list", "--undo", "juego/tarvolo.EXE"}}) {
         EXPECT_EQ(run(args).status, exit_status::bad_usage) << args[2];
     }
+#ifndef _WIN32
+    // (Under Wine the local data folder is the prefix's, which every test
+    // shares: another test may have imported a game of these bytes.)
     make_executable("other.exe", short_build_size);
     const auto none = run({"restore", "--undo", "other.exe"});
     EXPECT_EQ(none.err, on_stderr(texts::no_kept_tables_of(full("other.exe")) + '\n'));
+#endif
 }
 
 // Windows paths reach the core as UTF-16 and never pass through a narrow

@@ -83,8 +83,7 @@ TEST(GameIdentity, IsTheBytesOutsideTheTable) {
     put_entry("game.exe", offset, 220, 3, 1);
     EXPECT_EQ(identity_of_file("game.exe"), first) << "the table is not the identity";
     for (const std::uint64_t pos : {std::uint64_t{0}, offset - 1, offset + table_size}) {
-        std::filesystem::copy_file("game.exe", "other.exe",
-                                   std::filesystem::copy_options::overwrite_existing);
+        write_file("other.exe", read_file("game.exe"));
         put_bytes("other.exe", pos, {0x5A});
         EXPECT_NE(identity_of_file("other.exe"), first) << "a byte changed at " << pos;
     }

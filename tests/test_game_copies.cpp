@@ -22,12 +22,6 @@ using system::io_failure;
 
 using namespace tarvolo::testing;
 
-// Copies kept in folders of the test's own: the last backups in the working
-// folder, the untouched copies in "player".
-copy_places places_here() {
-    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
-}
-
 // The copies of the game at `exe` as an import makes them through the file
 // it opened, before it writes.
 kept_copies keep(const std::filesystem::path& exe, bool backup,

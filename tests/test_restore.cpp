@@ -21,10 +21,6 @@ namespace {
 
 using namespace tarvolo::testing;
 
-copy_places places_here() {
-    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
-}
-
 const std::string game = "the game as it was, byte by byte";
 const std::string changed = "the game as the import left it!!";
 const std::string other = "another build";

@@ -121,6 +121,11 @@ class scratch_dir {
 // with the box ticked left it (its untouched copy is kept with it).
 void make_older_backup(const std::filesystem::path& exe, const std::string& bytes);
 
+// Copies kept in folders of the test's own: the last backups in the working
+// folder, the untouched copies in "player", the journals in "data".
+inline copy_places places_here() {
+    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
+}
 // Where the tool keeps the untouched copies of games for this run: the
 // player's documents folder's "Tarvolo Chants Tool".
 std::filesystem::path untouched_folder();

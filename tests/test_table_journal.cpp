@@ -92,10 +92,6 @@ TEST(GameIdentity, IsTheBytesOutsideTheTable) {
     EXPECT_EQ(first.text().size(), std::to_string(first.size).size() + 1 + 32);
 }
 
-copy_places places_here() {
-    return {system::working_folder(), system::full_path("player"), system::full_path("data")};
-}
-
 // Each import keeps the table it replaces, in the journal of the game's
 // identity, wherever the game is moved to or whatever it is renamed.
 TEST(ImportJournal, KeepsTheTableBeforeEachImport) {

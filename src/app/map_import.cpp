@@ -131,8 +131,9 @@ void write_plan(const std::filesystem::path& path, bool backup, const checked_im
         in_role(file_role::backup, [&] { return keep_copies(exe.file(), backup, places); });
     result.backup = kept.backup;
     result.original = kept.untouched;
-    in_role(file_role::backup,
-            [&] { keep_table_of(exe.file(), journal_step::import, source, places.journals); });
+    in_role(file_role::backup, [&] {
+        keep_table_of(exe.file(), exe.identity(), journal_step::import, source, places.journals);
+    });
     in_role(file_role::executable, [&] {
         result.changes = write_changes(exe, *plan);
         exe.flush();

@@ -61,8 +61,8 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();
         in_role(file_role::backup, [&] {
-            keep_table_of(old, journal_step::restore, system::utf8(result.copy.filename()),
-                          places.journals);
+            keep_table_of(old, table::identity_of(old), journal_step::restore,
+                          system::utf8(result.copy.filename()), places.journals);
         });
         result.original =
             in_role(file_role::backup, [&] { return keep_copies(old, false, places).untouched; });
@@ -115,9 +115,10 @@ const journal_entry* entry_for(const std::vector<journal_entry>& entries, kept_t
     return &entries.back();
 }
 
-void put_back(table::executable& game, const journal_entry& kept, const copy_places& places) {
+void put_back(table::executable& game, const table::game_identity& identity,
+              const journal_entry& kept, const copy_places& places) {
     in_role(file_role::backup, [&] {
-        keep_table_of(game.file(), journal_step::restore, kept.source, places.journals);
+        keep_table_of(game.file(), identity, journal_step::restore, kept.source, places.journals);
     });
     in_role(file_role::executable, [&] {
         const table::chant_table table = table::decode_table(kept.table.data(), kept.table.size());
@@ -138,16 +139,17 @@ restore_result restore_kept_table(const std::filesystem::path& exe, kept_table w
             return table::executable::open(exe, table::executable::access::update);
         });
         result.unlocked = !game.held();
-        const std::vector<journal_entry> entries = in_role(file_role::backup, [&] {
-            return read_journal(journal_of(places.journals, game.identity()));
-        });
+        const table::game_identity identity =
+            in_role(file_role::executable, [&] { return game.identity(); });
+        const std::vector<journal_entry> entries = in_role(
+            file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
         const journal_entry* kept = entry_for(entries, which, system::real_path(exe));
         if (!kept || !game.location().holds_whole_table()) {
             result.how = restore_result::ended::no_kept_tables;
             return result;
         }
         result.state = {which == kept_table::original, kept->when, kept->source};
-        put_back(game, *kept, places);
+        put_back(game, identity, *kept, places);
     } catch (const file_failure& failed) {
         result.how = restore_result::ended::failed;
         result.failure = failed;

@@ -200,7 +200,8 @@ void keep_table(const std::filesystem::path& journal, const journal_entry& entry
     kept.close();
 }
 
-void keep_table_of(const system::file& game, journal_step step, const std::string& source,
+void keep_table_of(const system::file& game, const table::game_identity& identity,
+                   journal_step step, const std::string& source,
                    const std::filesystem::path& folder) {
     journal_entry entry;
     entry.when = static_cast<std::int64_t>(std::time(nullptr));
@@ -208,7 +209,7 @@ void keep_table_of(const system::file& game, journal_step step, const std::strin
     entry.game = system::real_path(game.path());
     entry.source = source;
     entry.table = table::table_bytes_of(game);
-    keep_table(journal_of(folder, table::identity_of(game)), entry);
+    keep_table(journal_of(folder, identity), entry);
 }
 
 std::vector<journal_entry> read_journal(const std::filesystem::path& journal) {

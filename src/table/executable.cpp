@@ -25,10 +25,6 @@ chant_table executable::read_table() const {
     return read_table_at(location_.offset);
 }
 
-table_bytes executable::read_table_bytes() const {
-    return table_bytes_of(file_);
-}
-
 game_identity executable::identity() const {
     return identity_of(file_);
 }

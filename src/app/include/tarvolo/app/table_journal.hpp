@@ -45,9 +45,11 @@ std::filesystem::path journal_of(const std::filesystem::path& folder,
 // there stay as they were.
 void keep_table(const std::filesystem::path& journal, const journal_entry& entry);
 
-// Keeps the table of the game open in `game` in its identity's journal in
-// `folder`, before `step` writes it. Throws system::io_failure.
-void keep_table_of(const system::file& game, journal_step step, const std::string& source,
+// Keeps the table of the game open in `game`, of `identity`, in that
+// identity's journal in `folder`, before `step` writes it. Throws
+// system::io_failure.
+void keep_table_of(const system::file& game, const table::game_identity& identity,
+                   journal_step step, const std::string& source,
                    const std::filesystem::path& folder);
 
 // The entries of `journal`, oldest first; none where there is no journal.

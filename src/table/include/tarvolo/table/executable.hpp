@@ -64,7 +64,6 @@ class executable {
 
     // The whole table, in one read.
     chant_table read_table() const;
-    table_bytes read_table_bytes() const;
     // Reads the whole file but its table.
     game_identity identity() const;
     // Why the table read at its offset does not look like the game's, if it

@@ -169,14 +169,22 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
 file file::open_exclusive(const std::filesystem::path& path, access mode,
                           std::chrono::milliseconds wait) {
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
+    // A writer that lets go between the refused opening and the look at who
+    // holds the file leaves no writer to see: only a second look that finds
+    // none tells a program that only reads it (a running game).
+    bool no_writer_seen = false;
     for (;;) {
         try {
             return file(open_regular(path, rights_for(mode), OPEN_EXISTING, FILE_SHARE_READ), path);
         } catch (const io_failure& failed) {
-            if (failed.cause() != failure_cause::in_use || GetTickCount64() >= deadline ||
-                !held_by_a_writer(path)) {
+            if (failed.cause() != failure_cause::in_use || GetTickCount64() >= deadline) {
                 throw;
             }
+            const bool writer = held_by_a_writer(path);
+            if (!writer && no_writer_seen) {
+                throw;
+            }
+            no_writer_seen = !writer;
         }
         Sleep(10);
     }

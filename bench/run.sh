@@ -23,7 +23,7 @@ cd "$work"
 # The command-line tool as the packages ship it: stripped (CPACK_STRIP_FILES).
 cli=$work/tarvolo-chants
 strip -o "$cli" "$root/build/bench/src/ui/cli/tarvolo-chants"
-# The untouched copies the imports keep go to this run's own documents.
+# The journals the imports keep go to this run's own home.
 export HOME=$work/home
 mkdir -p "$HOME"
 # A real file, not a sparse one, so that every copy moves all its bytes,

@@ -53,13 +53,16 @@ outcome run(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
-// The expected text with "<untouched>" standing for where the tool kept
-// game.exe's untouched copy.
-std::string with_untouched(std::string text) {
-    const std::string marker = "<untouched>";
+// The expected text with "<journal>" standing for the journal that keeps
+// game.exe's tables (`journal`; the journal of game.exe as it is now where
+// empty).
+std::string with_journal(std::string text, std::string journal = {}) {
+    const std::string marker = "<journal>";
     for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
-        text.replace(at, marker.size(),
-                     system::utf8(copy_of_game("game.exe", copy_kind::untouched)));
+        if (journal.empty()) {
+            journal = system::utf8(journal_of_game("game.exe"));
+        }
+        text.replace(at, marker.size(), journal);
     }
     return text;
 }
@@ -80,21 +83,23 @@ void PrintTo(const cli_case& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<cli_case> {
   protected:
     // The expected text with "<here>/" standing for the working directory,
-    // and "<untouched>" for where the tool kept game.exe's untouched copy.
+    // and "<journal>" for the journal of game.exe as the test made it.
     std::string in_here(std::string text) const {
         const std::string marker = "<here>/";
         for (std::size_t at; (at = text.find(marker)) != std::string::npos;) {
             text.replace(at, marker.size(), system::utf8(dir_.path() / ""));
         }
-        return with_untouched(text);
+        return with_journal(text, journal_);
     }
 
     scratch_dir dir_;
+    std::string journal_;
 };
 
 TEST_P(CommandLine, AnswersWithItsExitStatus) {
     const cli_case& c = GetParam();
     make_executable("game.exe");
+    journal_ = system::utf8(journal_of_game("game.exe"));
     write_file("short.exe", "MZ");
     std::filesystem::create_directory("folder.csv");
     write_file("edit.csv", c.map);
@@ -164,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"import", "game.exe", "edit.csv"},
                  header + "1,2,0_sound.afs\r\n",
                  0,
-                 imported_text({{1, {2, 0}}}) + '\n' + texts::original_at + "<untouched>\n" +
+                 imported_text({{1, {2, 0}}}) + '\n' + texts::untouched_kept_at + "<journal>\n" +
                      texts::way_back_in_command_line + '\n',
                  ""},
         cli_case{"import_with_backup",
@@ -172,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,0_sound.afs\r\n",
                  0,
                  imported_text({{1, {2, 0}}}) + '\n' + texts::backup_at + "<here>/game.bak\n" +
-                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n',
+                     texts::untouched_kept_at + "<journal>\n" + texts::way_back_in_command_line +
+                     '\n',
                  ""},
         cli_case{"import_with_backup_of_no_change",
                  {"import", "--backup", "game.exe", "edit.csv"},
@@ -227,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  "",
                  stopped_box(3, texts::rows::out_of_range("BIN ID", "65536", 65535), 1, 0) + '\n' +
-                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n'},
+                     texts::untouched_kept_at + "<journal>\n" + texts::way_back_in_command_line +
+                     '\n'},
         cli_case{"import_empty_map",
                  {"import", "--force", "game.exe", "edit.csv"},
                  "",
@@ -305,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  std::string(texts::executable_restored) + "\n<here>/game.exe\n" +
                      texts::restored_from + "<here>/edit.csv\n" + texts::copy_without_record +
-                     '\n' + texts::kept_before_restoring + "<untouched>\n",
+                     '\n' + texts::untouched_kept_at + "<journal>\n",
                  ""},
         cli_case{"restore_list_of_no_copies",
                  {"restore", "--list", "game.exe"},
@@ -418,7 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                  header + "1,2,0_sound.afs\r\n2,3,0_sound.afs\r\n",
                  0,
                  texts::map_imported + std::string("\n") + texts::entries_changed(2) + '\n' +
-                     texts::original_at + "<untouched>\n" + texts::way_back_in_command_line + '\n',
+                     texts::untouched_kept_at + "<journal>\n" + texts::way_back_in_command_line +
+                     '\n',
                  ""},
         cli_case{"force_is_for_import",
                  {"diff", "--force", "game.exe", "edit.csv"},
@@ -546,8 +554,8 @@ run_and_files run_in_a_fresh_folder(const std::vector<std::string>& args) {
     EXPECT_EQ(run({"export", "game.exe"}).status, 0);
     write_file("game chants map.csv", read_file("game chants map.csv") + "note\r\n");
     run_and_files after{run(args), {}};
-    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
-    const std::pair<std::string, const char*> named[] = {{system::utf8(untouched), "<untouched>"},
+    const std::filesystem::path journal = journal_of_game("game.exe");
+    const std::pair<std::string, const char*> named[] = {{system::utf8(journal), "<journal>"},
                                                          {system::utf8(dir.path()), "<here>"}};
     for (std::string* text : {&after.told.out, &after.told.err}) {
         for (const auto& [name, marker] : named) {
@@ -849,13 +857,9 @@ TEST(CommandLineRestore, UndoAndOriginalPutBackTheKeptTables) {
              {"restore", "--list", "--undo", "juego/tarvolo.EXE"}}) {
         EXPECT_EQ(run(args).status, exit_status::bad_usage) << args[2];
     }
-#ifndef _WIN32
-    // (Under Wine the local data folder is the prefix's, which every test
-    // shares: another test may have imported a game of these bytes.)
     make_executable("other.exe", short_build_size);
     const auto none = run({"restore", "--undo", "other.exe"});
     EXPECT_EQ(none.err, on_stderr(texts::no_kept_tables_of(full("other.exe")) + '\n'));
-#endif
 }
 
 // Windows paths reach the core as UTF-16 and never pass through a narrow
@@ -944,8 +948,8 @@ const std::string two_edits = "1,5,x_text.afs\r\n2,7,0_sound.afs\r\n";
 const std::string semicolons = "Team ID;BIN ID;AFS FILE\r\n1;5;x_text.afs\r\n2;7;0_sound.afs\r\n";
 const std::string tabs = "Team ID\tBIN ID\tAFS FILE\r\n1\t5\tx_text.afs\r\n2\t7\t0_sound.afs\r\n";
 const std::vector<std::pair<int, chant_entry>> the_two_edits = {{1, {5, 3}}, {2, {7, 0}}};
-const std::string two_changed = imported_text(the_two_edits) + '\n' + texts::original_at +
-                                "<untouched>\n" + texts::way_back_in_command_line + '\n';
+const std::string two_changed = imported_text(the_two_edits) + '\n' + texts::untouched_kept_at +
+                                "<journal>\n" + texts::way_back_in_command_line + '\n';
 
 class MapVariants : public ::testing::TestWithParam<map_variant> {
   protected:
@@ -958,7 +962,7 @@ TEST_P(MapVariants, ImportWhatTheMapSays) {
     write_file("edit.csv", v.bytes);
     const auto result = run({"import", "game.exe", "edit.csv"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, with_untouched(v.out));
+    EXPECT_EQ(result.out, with_journal(v.out));
     EXPECT_EQ(result.err, "");
     chant_table expected{};
     for (int t = 0; t < team_count; ++t) {
@@ -1501,7 +1505,7 @@ int status_of(pid_t child) {
 // Two runs at once on one game, from one folder (a script's make -j2):
 // the second waits for the first. Two imports both land, each backup the
 // game whole as one of them found it; an import beside a restore ends as
-// one after the other would. The untouched copy stays the first game.
+// one after the other would. The untouched game stays the first one.
 TEST(CommandLineTogether, TwoWritersOfOneGameNeverLoseAnything) {
     scratch_dir dir;
     make_executable("Tarvolo.exe", other_build_offset + table_size);
@@ -1537,7 +1541,8 @@ TEST(CommandLineTogether, TwoWritersOfOneGameNeverLoseAnything) {
             write_file("Tarvolo.bak", read_file("Tarvolo.exe"));
         }
     }
-    EXPECT_TRUE(read_file(copy_of_game("Tarvolo.exe", copy_kind::untouched)) == untouched);
+    EXPECT_EQ(run({"restore", "--original", "Tarvolo.exe"}).status, 0);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == untouched);
 }
 
 // A whole map, a row for every team, and the table it leaves.

@@ -82,23 +82,22 @@ TEST(Faults, FullDiskWhileBackingUpKeepsTheOldBackupAndTheExecutable) {
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
-// The untouched game's copy that cannot be made ends the import before the
-// game changes, told as a copy's failure.
-TEST(Faults, FullDiskWhileKeepingTheUntouchedGameKeepsTheExecutable) {
+// The table that cannot be kept in the journal (a disk full) ends the import
+// before the game changes, told as a copy's failure.
+TEST(Faults, FullDiskWhileKeepingTheTableKeepsTheExecutable) {
     scratch_dir dir;
     make_executable("Tarvolo.exe", 300000);
     write_file("edit.csv", header + "1,2,x_text.afs\r\n");
     const std::string before = read_file("Tarvolo.exe");
+    const std::filesystem::path journal = journal_of_game("Tarvolo.exe");
     const std::string report = boxes_in_child(
         [](recording_dialogs& dialogs) { import_map("Tarvolo.exe", false, dialogs); },
-        [] { return limit_file_size(100000); }, "edit.csv");
-    EXPECT_EQ(report, backup_error_box + "\n" +
-                          failure(texts::steps::write,
-                                  system::utf8(untouched_folder() / "Tarvolo original.bak"),
-                                  texts::causes::disk_full) +
-                          "|");
+        [] { return limit_file_size(500); }, "edit.csv");
+    EXPECT_EQ(report,
+              backup_error_box + "\n" +
+                  failure(texts::steps::write, system::utf8(journal), texts::causes::disk_full) +
+                  "|");
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
-    EXPECT_FALSE(std::filesystem::exists(untouched_folder() / "Tarvolo original.bak"));
 }
 
 // A game on a read-only file system: the lines say so, and name no

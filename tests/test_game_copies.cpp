@@ -22,12 +22,11 @@ using system::io_failure;
 
 using namespace tarvolo::testing;
 
-// The copies of the game at `exe` as an import makes them through the file
-// it opened, before it writes.
-kept_copies keep(const std::filesystem::path& exe, bool backup,
-                 const copy_places& places = places_here()) {
-    return keep_copies(system::file::open_existing(exe, system::file::access::read), backup,
-                       places);
+// The backup of the game at `exe` as an import makes it through the file it
+// opened, before it writes.
+std::filesystem::path keep(const std::filesystem::path& exe,
+                           const copy_places& places = places_here()) {
+    return keep_backup(system::file::open_existing(exe, system::file::access::read), places);
 }
 
 std::string pattern(std::size_t size, int seed = 0) {
@@ -55,12 +54,12 @@ void PrintTo(copy_way way, std::ostream* os) {
     *os << name_of(way);
 }
 
-// Makes both copies the given way: the buffered way in a child where the
+// Makes the backup the given way: the buffered way in a child where the
 // kernel refuses to copy, as it does between two file systems.
 std::string copies_by(copy_way way, const std::filesystem::path& exe) {
     auto copy = [&exe]() -> std::string {
         try {
-            keep(exe, true);
+            keep(exe);
         } catch (const io_failure& e) {
             return e.what();
         }
@@ -92,13 +91,11 @@ TEST_P(Copies, AreByteForByteCopiesWithTheirRecords) {
     EXPECT_EQ(copies_by(way, "games/Tarvolo.exe"), "copied");
     EXPECT_TRUE(read_file("Tarvolo.bak") == pattern(size))
         << "the backup has " << std::filesystem::file_size("Tarvolo.bak") << " bytes of " << size;
-    EXPECT_TRUE(read_file("player/Tarvolo original.bak") == pattern(size));
-    for (const char* copy : {"Tarvolo.bak", "player/Tarvolo original.bak"}) {
-        const std::optional<copy_record> record = read_record(copy);
-        ASSERT_TRUE(record) << copy;
-        EXPECT_EQ(record->game, system::real_path("games/Tarvolo.exe"));
-        EXPECT_EQ(record->size, size);
-    }
+    const std::optional<copy_record> record = read_record("Tarvolo.bak");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->game, system::real_path("games/Tarvolo.exe"));
+    EXPECT_EQ(record->size, size);
+    EXPECT_FALSE(std::filesystem::exists("player")) << "no untouched copy any more";
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak.tmp"));
     EXPECT_FALSE(std::filesystem::exists("games/Tarvolo.bak"));
 }
@@ -130,7 +127,7 @@ TEST(CopiesAcrossFileSystems, ExecutableOnAnotherFileSystemIsCopiedWhole) {
     write_file(games / "Tarvolo.exe", bytes);
     std::string outcome;
     try {
-        keep(games / "Tarvolo.exe", true);
+        keep(games / "Tarvolo.exe");
         outcome = "copied";
     } catch (const io_failure& e) {
         outcome = e.what();
@@ -163,11 +160,9 @@ TEST(CopyAttributes, KeepThePermissionsAndTheModificationTime) {
 #ifndef _WIN32
     std::filesystem::permissions("game.exe", std::filesystem::perms(0751));
 #endif
-    keep("game.exe", true);
-    for (const char* copy : {"game.bak", "player/game original.bak"}) {
-        EXPECT_EQ(std::filesystem::last_write_time(copy), when) << copy;
-        EXPECT_EQ(permissions_of(copy), permissions_of("game.exe")) << copy;
-    }
+    keep("game.exe");
+    EXPECT_EQ(std::filesystem::last_write_time("game.bak"), when);
+    EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
 }
 
 // A read-only executable gives a read-only backup, which the next backup
@@ -178,55 +173,12 @@ TEST(CopyAttributes, ReadOnlyExecutableIsBackedUpAgain) {
     const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                            std::filesystem::perms::others_read;
     std::filesystem::permissions("game.exe", read_only);
-    keep("game.exe", true);
-    EXPECT_NO_THROW(keep("game.exe", true));
+    keep("game.exe");
+    EXPECT_NO_THROW(keep("game.exe"));
     EXPECT_TRUE(read_file("game.bak") == pattern(block));
     EXPECT_EQ(permissions_of("game.bak"), permissions_of("game.exe"));
-    for (const char* copy : {"game.bak", "player/game original.bak"}) {
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add);
-    }
-}
-
-// The untouched copy is made the first time the game is written, whether
-// a backup was asked for or not, and never again: a later backup holds the
-// game as that import found it, the untouched copy the game as the first
-// one did.
-TEST(UntouchedCopy, IsTheGameBeforeTheFirstWriteWhateverTheBox) {
-    scratch_dir dir;
-    write_file("game.exe", pattern(3 * block));
-    const kept_copies first = keep("game.exe", false);
-    EXPECT_EQ(first.untouched, system::full_path("player/game original.bak"));
-    EXPECT_TRUE(first.backup.empty());
-    EXPECT_FALSE(std::filesystem::exists("game.bak")) << "no backup was asked for";
-    write_file("game.exe", "changed by the first import");
-    const kept_copies second = keep("game.exe", true);
-    EXPECT_TRUE(second.untouched.empty());
-    EXPECT_EQ(second.backup, system::full_path("game.bak"));
-    EXPECT_EQ(read_file("game.bak"), "changed by the first import");
-    EXPECT_TRUE(read_file("player/game original.bak") == pattern(3 * block));
-    EXPECT_FALSE(std::filesystem::exists("player/game original.bak.tmp"));
-}
-
-// Whichever folder the tool works in, a game has one untouched copy.
-TEST(UntouchedCopy, IsOnePerGameWhateverTheWorkingFolder) {
-    scratch_dir dir;
-    std::filesystem::create_directories("first");
-    std::filesystem::create_directories("second");
-    write_file("game.exe", pattern(block));
-    const copy_places player_folder = places_here();
-    keep("game.exe", false,
-         {system::full_path("first"), player_folder.untouched, player_folder.journals});
-    write_file("game.exe", "changed");
-    const kept_copies again =
-        keep("game.exe", true,
-             {system::full_path("second"), player_folder.untouched, player_folder.journals});
-    EXPECT_TRUE(again.untouched.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("player"),
-                            std::filesystem::directory_iterator()),
-              2)
-        << "one copy and its record";
-    EXPECT_TRUE(read_file("player/game original.bak") == pattern(block));
+    std::filesystem::permissions("game.bak", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 // Two games of one file name worked from one folder: each its own copies,
@@ -238,16 +190,14 @@ TEST(CopyNames, TwoGamesOfOneNameKeepTheirOwnCopies) {
     }
     write_file("install/Tarvolo.exe", pattern(block, 1));
     write_file("mods/Tarvolo.exe", pattern(block, 2));
-    keep("install/Tarvolo.exe", true);
-    keep("mods/Tarvolo.exe", true);
-    keep("install/Tarvolo.exe", true);
+    keep("install/Tarvolo.exe");
+    keep("mods/Tarvolo.exe");
+    keep("install/Tarvolo.exe");
     EXPECT_TRUE(read_file("Tarvolo.bak") == pattern(block, 1));
     EXPECT_TRUE(read_file("Tarvolo (mods).bak") == pattern(block, 2));
-    EXPECT_TRUE(read_file("player/Tarvolo original.bak") == pattern(block, 1));
-    EXPECT_TRUE(read_file("player/Tarvolo (mods) original.bak") == pattern(block, 2));
     for (const char* game : {"install/Tarvolo.exe", "mods/Tarvolo.exe"}) {
         const std::vector<game_copy> copies = copies_of(game, places_here());
-        ASSERT_EQ(copies.size(), 2u) << game;
+        ASSERT_EQ(copies.size(), 1u) << game;
         for (const game_copy& copy : copies) {
             EXPECT_TRUE(read_file(copy.file) == read_file(game)) << copy.file;
             EXPECT_EQ(copy.record->game, system::real_path(game));
@@ -277,7 +227,7 @@ TEST_P(CopyNamesTaken, AreLeftAlone) {
     c.in_the_way();
     const std::string before =
         std::filesystem::is_regular_file("game.bak") ? read_file("game.bak") : std::string();
-    EXPECT_EQ(keep("games/game.exe", true).backup, system::full_path(c.expected_backup));
+    EXPECT_EQ(keep("games/game.exe"), system::full_path(c.expected_backup));
     EXPECT_TRUE(read_file(c.expected_backup) == pattern(block));
     if (!before.empty() && std::string(c.expected_backup) != "game.bak") {
         EXPECT_EQ(read_file("game.bak"), before) << "the older file is kept";
@@ -295,12 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     std::filesystem::create_directory("other");
                                     write_file("other/game.exe", "another game");
-                                    keep("other/game.exe", true);
+                                    keep("other/game.exe");
                                 },
                                 "game (games).bak"},
                       name_case{"its_own_record",
                                 [] {
-                                    keep("games/game.exe", true);
+                                    keep("games/game.exe");
                                     write_file("game.bak", "an older backup of it");
                                 },
                                 "game.bak"},
@@ -322,21 +272,23 @@ TEST(CopyNames, GameReachedThroughALinkIsTheFileItself) {
     std::filesystem::create_directories("real/drive_c/Game");
     write_file("real/drive_c/Game/Tarvolo.exe", pattern(block));
     std::filesystem::create_directory_symlink("real", "prefix");
-    keep("prefix/drive_c/Game/Tarvolo.exe", true);
-    keep("real/drive_c/Game/Tarvolo.exe", true);
+    keep("prefix/drive_c/Game/Tarvolo.exe");
+    keep("real/drive_c/Game/Tarvolo.exe");
     EXPECT_FALSE(std::filesystem::exists("Tarvolo (Game).bak")) << "one game, one set";
     EXPECT_EQ(read_record("Tarvolo.bak")->game, system::real_path("real/drive_c/Game/Tarvolo.exe"));
-    EXPECT_EQ(copies_of("prefix/drive_c/Game/Tarvolo.exe", places_here()).size(), 2u);
+    EXPECT_EQ(copies_of("prefix/drive_c/Game/Tarvolo.exe", places_here()).size(), 1u);
 }
 #endif
 
-// Copies an earlier version made, under the game's usual names and with no
-// record, are found for any game of that name, after its own.
+// Copies an earlier version made are still found: its recorded untouched
+// copy after the game's backups, and those under the game's usual names
+// with no record, for any game of that name, last.
 TEST(CopiesFound, RecordedFirstThenThoseOfNoGame) {
     scratch_dir dir;
     write_file("game.exe", pattern(block));
+    make_earlier_untouched_copy("game.exe", "player");
     write_file("game original.bak", "an earlier version's untouched copy");
-    keep("game.exe", true);
+    keep("game.exe");
     const std::vector<game_copy> copies = copies_of("game.exe", places_here());
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_EQ(copies[0].kind, copy_kind::last_backup);
@@ -348,7 +300,8 @@ TEST(CopiesFound, RecordedFirstThenThoseOfNoGame) {
 TEST(CopyRecords, ReadBackWhatWasWrittenAndNothingElse) {
     scratch_dir dir;
     write_file("game.exe", pattern(block));
-    keep("game.exe", true);
+    keep("game.exe");
+    make_earlier_untouched_copy("game.exe", "player");
     const std::optional<copy_record> record = read_record("game.bak");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->kind, copy_kind::last_backup);
@@ -379,7 +332,7 @@ bool any_ending_in(const std::filesystem::path& folder, const std::string& endin
 TEST(CopyFailure, MissingExecutableKeepsTheOldBackup) {
     scratch_dir dir;
     write_file("game.bak", "old");
-    EXPECT_THROW(keep("game.exe", true), io_failure);
+    EXPECT_THROW(keep("game.exe"), io_failure);
     EXPECT_EQ(read_file("game.bak"), "old");
     EXPECT_FALSE(any_ending_in(".", ".tmp"));
 }
@@ -390,12 +343,12 @@ TEST(CopyFailure, MissingExecutableKeepsTheOldBackup) {
 TEST(CopyFailure, CopyFailingHalfwayKeepsTheOldBackupAndNoTemporaryFile) {
     scratch_dir dir;
     write_file("game.exe", pattern(5 * block));
-    keep("game.exe", true);
+    keep("game.exe");
     write_file("game.exe", pattern(5 * block, 3));
     const child_result child = run_in_child([] { return limit_file_size(2 * block); },
                                             [] {
                                                 try {
-                                                    keep("game.exe", true);
+                                                    keep("game.exe");
                                                 } catch (const io_failure&) {
                                                     return "failed";
                                                 }
@@ -407,33 +360,13 @@ TEST(CopyFailure, CopyFailingHalfwayKeepsTheOldBackupAndNoTemporaryFile) {
     EXPECT_FALSE(any_ending_in(".", ".tmp"));
 }
 
-// An untouched copy that cannot be made fails the whole step: nothing of
-// the game may change before it is kept.
-TEST(CopyFailure, UntouchedCopyThatCannotBeMadeIsAFailure) {
-    scratch_dir dir;
-    write_file("game.exe", pattern(5 * block));
-    const child_result child = run_in_child([] { return limit_file_size(2 * block); },
-                                            [] {
-                                                try {
-                                                    keep("game.exe", false);
-                                                } catch (const io_failure& e) {
-                                                    return system::utf8(e.path().filename());
-                                                }
-                                                return std::string("copied");
-                                            });
-    ASSERT_EQ(child.how, child_result::ended::ran);
-    EXPECT_EQ(child.text, "game original.bak");
-    EXPECT_FALSE(std::filesystem::exists("player/game original.bak"));
-    EXPECT_FALSE(any_ending_in("player", ".tmp"));
-}
-
 // A temporary file left as a link to the executable is replaced, never
 // written through.
 TEST(CopyLeftovers, TemporaryLinkToTheExecutableIsReplaced) {
     scratch_dir dir;
     write_file("game.exe", pattern(3 * block));
     std::filesystem::create_symlink("game.exe", "game.bak.tmp");
-    keep("game.exe", true);
+    keep("game.exe");
     EXPECT_EQ(read_file("game.exe"), pattern(3 * block));
     EXPECT_EQ(read_file("game.bak"), pattern(3 * block));
     EXPECT_FALSE(std::filesystem::exists("game.bak.tmp"));

@@ -13,6 +13,7 @@
 
 #include "tarvolo/app/map_export.hpp"
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/table_journal.hpp"
 #include "test_support.hpp"
 
 namespace tarvolo {
@@ -219,23 +220,26 @@ TEST_F(ImportMapBehaviour, EmptyLabelKeepsOnlyAnIndexWithoutLabel) {
     expect_table({{10, {9, 7}}, {11, {9, 0}}});
 }
 
-// The first import keeps the untouched game, which no later import
-// replaces; with the box ticked, each import also keeps the game as it
-// found it. The box names the copies and the way back to them.
+// The first import keeps the untouched game in the journal, named once;
+// with the box ticked, each import also keeps the game as it found it. The
+// box names the copies and the way back to them.
 TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
     const std::string before = read_file("game.exe");
     const std::vector<std::string> told = run_import(header + "5,77,x_text.afs\r\n", true);
     EXPECT_EQ(told, std::vector<std::string>{imported_box({{5, {77, 3}}}) +
                                              copies_lines("game.exe", true, true)});
     EXPECT_EQ(copy_of_game("game.exe", copy_kind::last_backup), full("game.bak"));
-    EXPECT_EQ(copy_of_game("game.exe", copy_kind::untouched).parent_path(), untouched_folder());
+    EXPECT_FALSE(std::filesystem::exists(untouched_folder())) << "no whole untouched copy";
     EXPECT_TRUE(read_file("game.bak") == before);
     const std::string after_first = read_file("game.exe");
     const std::vector<std::string> told_again = run_import(header + "6,78,x_text.afs\r\n", true);
     EXPECT_EQ(told_again, std::vector<std::string>{imported_box({{6, {78, 3}}}) +
                                                    copies_lines("game.exe", true, false)});
     EXPECT_TRUE(read_file("game.bak") == after_first);
-    EXPECT_TRUE(read_file(copy_of_game("game.exe", copy_kind::untouched)) == before);
+    const std::vector<journal_entry> kept = read_journal(journal_of_game("game.exe"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(std::string(kept[0].table.begin(), kept[0].table.end()),
+              before.substr(table_offset_of("game.exe"), table_size));
     expect_table({{5, {77, 3}}, {6, {78, 3}}});
 }
 
@@ -243,12 +247,10 @@ TEST_F(ImportMapBehaviour, BackupHoldsTheExecutableAsItWasBeforeThisImport) {
 // as they were, and the box says so.
 TEST_F(ImportMapBehaviour, NothingChangedNothingCopied) {
     make_older_backup("game.exe", "an older backup");
-    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
-    const auto when = std::filesystem::last_write_time(untouched);
     EXPECT_EQ(run_import(header + "5,1005,0_text.afs\r\n", true),
               std::vector<std::string>{imported_box({}) + '\n' + texts::copies_as_they_were});
     EXPECT_EQ(read_file("game.bak"), "an older backup");
-    EXPECT_EQ(std::filesystem::last_write_time(untouched), when);
+    EXPECT_FALSE(std::filesystem::exists(journal_of_game("game.exe"))) << "nothing kept";
 }
 
 // A cancelled chooser ends the import before anything is done: an older
@@ -433,23 +435,20 @@ TEST_F(ImportQuestion, NoWritesNothingAndSaysNothingMore) {
 }
 
 // Yes: the backup, then the rows as the map reads, up to the row that
-// stops the import; the box says where the backup is. The untouched game's
-// copy, kept before, stays as it was.
+// stops the import; the box says where the backup is, and where the
+// untouched game is kept.
 TEST_F(ImportQuestion, YesImportsAsTheMapReads) {
     const std::string before = read_file("game.exe");
     make_older_backup("game.exe", "an older backup");
-    const std::filesystem::path untouched = copy_of_game("game.exe", copy_kind::untouched);
-    write_file(untouched, "the original game");
     write_file("edit.csv", surprising);
     recording_dialogs dialogs("edit.csv");
     import_map("game.exe", true, dialogs);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{question()});
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].rfind("error: " + texts::import_stopped_at(4), 0), 0u);
-    const std::string copies = copies_lines("game.exe", true, false);
+    const std::string copies = copies_lines("game.exe", true, true);
     EXPECT_EQ(dialogs.boxes[0].substr(dialogs.boxes[0].size() - copies.size()), copies);
     EXPECT_TRUE(read_file("game.bak") == before);
-    EXPECT_EQ(read_file(untouched), "the original game");
     expect_table({{6, {78, 0}}, {7, {79, 3}}});
 }
 

@@ -59,11 +59,15 @@ std::vector<entry_change> changes_of(int count) {
     return changes;
 }
 
-import_result imported(int changed, const char* backup = "", const char* original = "") {
+// An import that kept the table it replaced in `journal`, the untouched
+// game's where `first`.
+import_result imported(int changed, const char* backup = "", const char* journal = "",
+                       bool first = false) {
     import_result ended{import_ended::imported, "juego.exe"};
     ended.changes = changes_of(changed);
     ended.backup = backup;
-    ended.original = original;
+    ended.journal = journal;
+    ended.untouched_kept = first;
     return ended;
 }
 
@@ -104,7 +108,8 @@ restore_result restored_unrecorded() {
     restore_result ended =
         restored(restore_ended::restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak");
     ended.unrecorded_copy = true;
-    ended.original = "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak";
+    ended.journal = "/home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal";
+    ended.untouched_kept = true;
     return ended;
 }
 
@@ -168,21 +173,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "Mapa importado\nCambi\u00f3 1 entrada\nTeam ID 0: 1000 x_text.afs -> 0 "
                      "0_sound.afs"},
         message_case{
-            "imported_with_backup", message_for(imported(2, "C:\\Juegos\\Tarvolo.bak")),
+            "imported_with_backup",
+            message_for(imported(
+                2, "C:\\Juegos\\Tarvolo.bak",
+                "C:\\Users\\ana\\AppData\\Local\\Tarvolo Chants Tool\\22793412-0123.journal")),
             kind::information,
             "Mapa importado\nCambiaron 2 entradas\nTeam ID 0: 1000 x_text.afs -> 0 "
             "0_sound.afs\nTeam ID 1: 1001 x_text.afs -> 1 0_sound.afs\nCopia de seguridad: "
-            "C:\\Juegos\\Tarvolo.bak\nPara volver a una copia: \u00abRestaurar el "
+            "C:\\Juegos\\Tarvolo.bak\nPara volver atr\u00e1s: \u00abRestaurar el "
             "juego\u2026\u00bb."},
         message_case{
             "imported_with_the_first_backup",
-            message_for(imported(3, "C:\\Juegos\\Tarvolo.bak", "C:\\Juegos\\Tarvolo original.bak")),
+            message_for(imported(
+                3, "C:\\Juegos\\Tarvolo.bak",
+                "C:\\Users\\ana\\AppData\\Local\\Tarvolo Chants Tool\\22793412-0123.journal",
+                true)),
             kind::information,
             "Mapa importado\nCambiaron 3 entradas\nTeam ID 0: 1000 x_text.afs -> 0 "
             "0_sound.afs\nTeam ID 1: 1001 x_text.afs -> 1 0_sound.afs\nTeam ID 2: 1002 "
             "x_text.afs -> 2 0_sound.afs\nCopia de seguridad: "
-            "C:\\Juegos\\Tarvolo.bak\nCopia del original, que no se reemplaza nunca: "
-            "C:\\Juegos\\Tarvolo original.bak\nPara volver a una copia: "
+            "C:\\Juegos\\Tarvolo.bak\nEl juego sin cambios queda guardado (cerca de 1 KB por "
+            "cada cambio) en: C:\\Users\\ana\\AppData\\Local\\Tarvolo Chants "
+            "Tool\\22793412-0123.journal\nPara volver atr\u00e1s: "
             "\u00abRestaurar el juego\u2026\u00bb."},
         message_case{"imported_nothing_with_the_box_ticked", message_for(imported_nothing_ticked()),
                      kind::information,
@@ -212,13 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "\u00ab/home/ana/Tarvolo.bak\u00bb tiene 100 bytes y "
                      "\u00ab/juegos/Tarvolo.exe\u00bb tiene 22793412: no parece una copia de ese "
                      "ejecutable."},
-        message_case{"restored_from_a_copy_of_no_game", message_for(restored_unrecorded()),
-                     kind::information,
-                     "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
-                     "/home/ana/Tarvolo.bak\nLa copia no dice de qu\u00e9 juego es (la hizo una "
-                     "versi\u00f3n anterior de la herramienta): solo se ha comparado su "
-                     "tama\u00f1o.\nAntes se guard\u00f3 el juego sin cambios en: "
-                     "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"},
+        message_case{
+            "restored_from_a_copy_of_no_game", message_for(restored_unrecorded()),
+            kind::information,
+            "Ejecutable restaurado\n/juegos/Tarvolo.exe\nDesde la copia: "
+            "/home/ana/Tarvolo.bak\nLa copia no dice de qu\u00e9 juego es (la hizo una "
+            "versi\u00f3n anterior de la herramienta): solo se ha comparado su "
+            "tama\u00f1o.\nEl juego sin cambios queda guardado (cerca de 1 KB por "
+            "cada cambio) en: /home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal"},
         message_case{"restore_of_another_games_copy", message_for(restored_of_another_game()),
                      kind::error,
                      "\u00ab/home/ana/Tarvolo.bak\u00bb es una copia de "
@@ -233,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{"restore_of_no_copies",
                      message_for(restore_result{restore_ended::no_copies, "/juegos/Tarvolo.exe"}),
                      kind::information,
-                     "No hay ninguna copia de \"/juegos/Tarvolo.exe\": la herramienta guarda una "
-                     "antes de escribir en el juego por primera vez."},
+                     "No hay ninguna copia ni estado guardado de \"/juegos/Tarvolo.exe\": la "
+                     "herramienta guarda la tabla de c\u00e1nticos antes de cada "
+                     "importaci\u00f3n o restauraci\u00f3n."},
         message_case{"restore_of_the_executable_itself",
                      message_for(restored(restore_ended::copy_is_the_game, "/juegos/Tarvolo.exe",
                                           "/juegos/Tarvolo.exe")),
@@ -395,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::error,
                      "Importaci\u00f3n detenida en la l\u00ednea 3 del mapa: Team ID \"221\" "
                      "est\u00e1 fuera de 0-220\nSe aplic\u00f3 la fila anterior; esta fila no se "
-                     "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara volver a una "
-                     "copia: \u00abRestaurar el juego\u2026\u00bb."},
+                     "aplic\u00f3.\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara volver "
+                     "atr\u00e1s: \u00abRestaurar el juego\u2026\u00bb."},
         message_case{
             "write_failed_after_a_backup",
             message_for(with_backup(import_failed(import_ended::write_failed, file_step::write,
@@ -404,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
             kind::error,
             write_error + "no se pudo escribir \"Tarvolo.exe\": el disco est\u00e1 "
                           "lleno\nCopia de seguridad: C:\\Juegos\\Tarvolo.bak\nPara "
-                          "volver a una copia: \u00abRestaurar el juego\u2026\u00bb."},
+                          "volver atr\u00e1s: \u00abRestaurar el juego\u2026\u00bb."},
         message_case{"import_declined", message_for(import_result{import_ended::declined}),
                      kind::none, ""},
         message_case{"stopped_empty",
@@ -474,10 +488,11 @@ INSTANTIATE_TEST_SUITE_P(Reported, SystemErrors, ::testing::ValuesIn(system_erro
 TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
     testing::recording_dialogs dialogs;
     report(created("/home/ana/Tarvolo chants map.csv"), dialogs);
-    report(imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"),
-           dialogs);
+    report(
+        imported(1, "", "/home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal", true),
+        dialogs);
     report(imported(1, "/home/ana/Tarvolo.bak",
-                    "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak"),
+                    "/home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal"),
            dialogs);
     report(restored(restore_ended::restored, "/juegos/Tarvolo.exe", "/home/ana/Tarvolo.bak"),
            dialogs);
@@ -485,7 +500,7 @@ TEST(Report, OffersTheFolderOfTheFileItTellsOf) {
     EXPECT_EQ(dialogs.files_told,
               (std::vector<std::filesystem::path>{
                   "/home/ana/Tarvolo chants map.csv",
-                  "/home/ana/Documents/Tarvolo Chants Tool/Tarvolo original.bak",
+                  "/home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal",
                   "/home/ana/Tarvolo.bak", "/juegos/Tarvolo.exe"}));
     EXPECT_EQ(dialogs.boxes.size(), 5u);
 }
@@ -602,14 +617,14 @@ TEST(ImportedBox, ListsTheFirstTenChangesThenHowManyMore) {
 // line's order.
 TEST(WayBack, IsTheWindowsControlOrTheCommandLinesOrder) {
     const import_result ended =
-        imported(1, "", "/home/ana/Documents/Tarvolo Chants Tool/j original.bak");
+        imported(1, "", "/home/ana/.local/share/tarvolo-chants-tool/22793412-0123.journal", true);
     const std::string window = message_for(ended, audience::window).text;
     const std::string command_line = message_for(ended, audience::command_line).text;
     EXPECT_EQ(window.substr(window.rfind('\n') + 1),
-              "Para volver a una copia: \u00abRestaurar el juego\u2026\u00bb.");
+              "Para volver atr\u00e1s: \u00abRestaurar el juego\u2026\u00bb.");
     EXPECT_EQ(command_line.substr(command_line.rfind('\n') + 1),
-              "Para volver a una copia: tarvolo-chants restore EXE [COPIA] (restore --list EXE "
-              "las muestra).");
+              "Para volver atr\u00e1s: tarvolo-chants restore --undo EXE (restore --list EXE "
+              "muestra lo guardado).");
 }
 
 // A copy's record, for the player who opens it; the choices and the

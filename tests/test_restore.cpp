@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -26,10 +27,9 @@ const std::string changed = "the game as the import left it!!";
 const std::string other = "another build";
 const std::string larger = "a copy of another build, longer than this game is";
 
-// The copies of the game as it is now, as an import keeps them.
-void keep_copies_of(const std::filesystem::path& exe, bool backup = true) {
-    keep_copies(system::file::open_existing(exe, system::file::access::read), backup,
-                places_here());
+// The backup of the game as it is now, as an import keeps it.
+void keep_copies_of(const std::filesystem::path& exe) {
+    keep_backup(system::file::open_existing(exe, system::file::access::read), places_here());
 }
 
 // Which copy is put back, and how it ends: the game's last backup by
@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         restore_case{"the_last_backup", [] { keep_copies_of("Tarvolo.exe"); }, "", false,
                      restore_result::ended::restored, true},
-        restore_case{"the_untouched_copy", [] { keep_copies_of("Tarvolo.exe", false); },
+        restore_case{"an_earlier_versions_untouched_copy",
+                     [] { make_earlier_untouched_copy("Tarvolo.exe", "player"); },
                      "player/Tarvolo original.bak", false, restore_result::ended::restored, true},
         restore_case{"an_earlier_versions_copy", [] { write_file("Tarvolo.bak", game); }, "", false,
                      restore_result::ended::restored, true},
@@ -234,8 +235,8 @@ TEST(RestoreTwoGames, EachToItsOwnBytes) {
     }
 }
 
-// The first import with the box unticked keeps the untouched game; a later
-// one ticked does not change it. Restored, it is the untouched game.
+// Whatever the box, the first import keeps the untouched game: no whole
+// copy of it is made any more, and restored, it is the untouched game.
 TEST(RestoreAfterImports, GivesTheUntouchedGameBack) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
@@ -248,24 +249,29 @@ TEST(RestoreAfterImports, GivesTheUntouchedGameBack) {
             import_result::ended::imported);
         ticked = true;
     }
-    EXPECT_TRUE(read_file("player/Tarvolo original.bak") == untouched);
+    EXPECT_FALSE(std::filesystem::exists("player"));
     EXPECT_FALSE(read_file("Tarvolo.bak") == untouched);
-    EXPECT_EQ(
-        restore_executable("Tarvolo.exe", "player/Tarvolo original.bak", false, places_here()).how,
-        restore_result::ended::restored);
+    EXPECT_EQ(restore_kept_table("Tarvolo.exe", kept_table::original, places_here()).how,
+              restore_result::ended::restored);
     EXPECT_TRUE(read_file("Tarvolo.exe") == untouched);
 }
 
-// A restore writes the game: where the tool never kept it, it keeps it
-// first, and says where.
+// A restore writes the game: the table it replaces is kept first, and where
+// that is the game's first write by the tool, the box says where.
 TEST(RestoreFirstWrite, KeepsTheGameFirst) {
     scratch_dir dir;
-    write_file("Tarvolo.exe", changed);
-    write_file("Tarvolo.bak", game);
+    make_executable("Tarvolo.exe");
+    const std::string before = read_file("Tarvolo.exe");
+    std::filesystem::copy_file("Tarvolo.exe", "Tarvolo.bak");
     const auto ended = restore_executable("Tarvolo.exe", "", false, places_here());
-    EXPECT_EQ(ended.original, system::full_path("player/Tarvolo original.bak"));
-    EXPECT_EQ(read_file("player/Tarvolo original.bak"), changed);
-    EXPECT_NE(message_for(ended).text.find(texts::kept_before_restoring), std::string::npos);
+    ASSERT_EQ(ended.how, restore_result::ended::restored);
+    EXPECT_TRUE(ended.untouched_kept);
+    EXPECT_NE(message_for(ended).text.find(texts::untouched_kept_at + system::utf8(ended.journal)),
+              std::string::npos);
+    EXPECT_EQ(read_journal(ended.journal).size(), 1u);
+    EXPECT_EQ(restore_kept_table("Tarvolo.exe", kept_table::before_last_write, places_here()).how,
+              restore_result::ended::restored);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == before);
 }
 
 // The window's way back: the copies offered in a menu, a question that
@@ -300,22 +306,65 @@ TEST_F(RestoreFromTheWindow, SaysWhenThereIsNoCopy) {
     EXPECT_TRUE(dialogs.menus.empty());
 }
 
-TEST_F(RestoreFromTheWindow, OffersEachCopyAndAsksBeforeWriting) {
-    const std::vector<game_copy> copies = copies_of("Tarvolo.exe", places_here());
-    ASSERT_EQ(copies.size(), 2u);
-    for (const bool yes : {false, true}) {
-        recording_dialogs dialogs;
-        dialogs.answer = yes;
-        dialogs.choices = {1};  // the untouched game
-        restore_game("Tarvolo.exe", dialogs, places_here());
-        ASSERT_EQ(dialogs.menus.size(), 1u);
-        EXPECT_EQ(dialogs.menus[0], (std::vector<std::string>{copy_description(copies[0]),
-                                                              copy_description(copies[1])}));
-        EXPECT_EQ(dialogs.questions,
-                  std::vector<std::string>{restore_question("Tarvolo.exe", copies[1])});
-        EXPECT_EQ(read_file("Tarvolo.exe"), yes ? before_ : after_);
-        EXPECT_EQ(dialogs.boxes.size(), yes ? 1u : 0u);
+// After one import with the box ticked: the untouched game, kept in the
+// journal, then the last backup.
+TEST_F(RestoreFromTheWindow, OffersEachStateAndAsksBeforeWriting) {
+    const std::vector<offered_state> states = states_of("Tarvolo.exe", places_here());
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0].entry, std::optional<std::size_t>(0));
+    EXPECT_EQ(states[1].copy.file, system::full_path("Tarvolo.bak"));
+    // Each restore is kept in the journal too, and offered after.
+    for (const bool untouched : {true, false}) {
+        for (const bool yes : {false, true}) {
+            write_file("Tarvolo.exe", after_);
+            const std::vector<offered_state> now = states_of("Tarvolo.exe", places_here());
+            const auto wanted = std::find_if(now.begin(), now.end(), [&](const offered_state& s) {
+                return untouched ? s.entry == std::optional<std::size_t>(0)
+                                 : s.copy.file == system::full_path("Tarvolo.bak");
+            });
+            ASSERT_NE(wanted, now.end());
+            const std::size_t chosen = static_cast<std::size_t>(wanted - now.begin());
+            recording_dialogs dialogs;
+            dialogs.answer = yes;
+            dialogs.choices = {chosen};
+            restore_game("Tarvolo.exe", dialogs, places_here());
+            ASSERT_EQ(dialogs.menus.size(), 1u);
+            EXPECT_EQ(dialogs.menus[0][chosen], state_description(*wanted));
+            EXPECT_EQ(dialogs.questions,
+                      std::vector<std::string>{restore_question("Tarvolo.exe", *wanted)});
+            EXPECT_TRUE(read_file("Tarvolo.exe") == (yes ? before_ : after_));
+            EXPECT_EQ(dialogs.boxes.size(), yes ? 1u : 0u);
+        }
     }
+}
+
+// Every write to this game is offered, newest first, by the map it wrote;
+// the one chosen gives the game back byte for byte as it was before it.
+TEST_F(RestoreFromTheWindow, OffersTheStateBeforeEachWriteNewestFirst) {
+    const std::string after_one = read_file("Tarvolo.exe");
+    write_file("second.csv", "h\r\n4,78,0_text.afs\r\n");
+    import_map_file("Tarvolo.exe", false, "second.csv", import_anyway, places_here());
+    const std::vector<offered_state> states = states_of("Tarvolo.exe", places_here());
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(state_description(states[0]),
+              texts::state_before_item(false, "second.csv", texts::date_text(states[0].kept.when)));
+    EXPECT_EQ(state_description(states[1]),
+              texts::untouched_state_item(texts::date_text(states[1].kept.when)));
+    recording_dialogs dialogs;
+    dialogs.choices = {0};
+    restore_game("Tarvolo.exe", dialogs, places_here());
+    EXPECT_TRUE(read_file("Tarvolo.exe") == after_one);
+}
+
+// A state that is no longer in the game's journal when it is put back (the
+// journal removed meanwhile) writes nothing.
+TEST_F(RestoreFromTheWindow, AStateGoneMeanwhileWritesNothing) {
+    const std::vector<offered_state> states = states_of("Tarvolo.exe", places_here());
+    ASSERT_TRUE(states.front().entry);
+    std::filesystem::remove_all("data");
+    EXPECT_EQ(restore_state("Tarvolo.exe", states.front(), places_here()).how,
+              restore_result::ended::no_kept_tables);
+    EXPECT_TRUE(read_file("Tarvolo.exe") == after_);
 }
 
 TEST_F(RestoreFromTheWindow, AMenuClosedWritesNothing) {

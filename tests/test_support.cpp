@@ -25,6 +25,7 @@
 #endif
 
 #include "tarvolo/app/messages.hpp"
+#include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/table/executable.hpp"
 
 namespace tarvolo::testing {
@@ -46,6 +47,12 @@ scratch_dir::scratch_dir() : previous_(std::filesystem::current_path()) {
     setenv("HOME", dir_.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");  // the documents folder is the home's own
     unsetenv("XDG_DATA_HOME");    // and so is the data folder
+#else
+    // The journals in a folder of the test's own, never the prefix's.
+    const wchar_t* data = _wgetenv(L"LOCALAPPDATA");
+    had_home_ = data != nullptr;
+    previous_data_ = data ? data : L"";
+    _wputenv_s(L"LOCALAPPDATA", (dir_ / L"AppData").c_str());
 #endif
 }
 
@@ -59,6 +66,8 @@ scratch_dir::~scratch_dir() {
     } else {
         unsetenv("HOME");
     }
+#else
+    _wputenv_s(L"LOCALAPPDATA", had_home_ ? previous_data_.c_str() : L"");
 #endif
 }
 
@@ -88,8 +97,7 @@ std::string copies_lines(const std::filesystem::path& exe, bool backup, bool fir
                  system::utf8(copy_of_game(exe, copy_kind::last_backup));
     }
     if (first) {
-        lines += '\n' + std::string(texts::original_at) +
-                 system::utf8(copy_of_game(exe, copy_kind::untouched));
+        lines += '\n' + std::string(texts::untouched_kept_at) + system::utf8(journal_of_game(exe));
     }
     if (backup || first) {
         lines += '\n' +
@@ -99,14 +107,31 @@ std::string copies_lines(const std::filesystem::path& exe, bool backup, bool fir
 }
 
 void make_older_backup(const std::filesystem::path& exe, const std::string& bytes) {
-    const kept_copies made =
-        keep_copies(system::file::open_existing(exe, system::file::access::read), true,
-                    copy_places::for_this_run());
-    write_file(made.backup, bytes);
+    const std::filesystem::path made = keep_backup(
+        system::file::open_existing(exe, system::file::access::read), copy_places::for_this_run());
+    write_file(made, bytes);
+}
+
+void make_earlier_untouched_copy(const std::filesystem::path& exe,
+                                 const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::path copy = folder / exe.stem();
+    copy += " original.bak";
+    std::filesystem::copy_file(exe, copy);
+    const std::string game = system::utf8(system::real_path(exe));
+    write_file(record_file(copy),
+               "Juego sin cambios\r\ngame=" + game + "\r\nkind=untouched\r\nsize=" +
+                   std::to_string(std::filesystem::file_size(exe)) + "\r\nmade=1700000000\r\n");
 }
 
 std::filesystem::path untouched_folder() {
     return copy_places::for_this_run().untouched;
+}
+
+std::filesystem::path journal_of_game(const std::filesystem::path& exe) {
+    return journal_of(
+        copy_places::for_this_run().journals,
+        table::identity_of(system::file::open_existing(exe, system::file::access::read)));
 }
 
 std::filesystem::path copy_of_game(const std::filesystem::path& exe, copy_kind kind) {

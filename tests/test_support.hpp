@@ -67,10 +67,10 @@ inline std::string full(const std::filesystem::path& name) {
 }
 inline const std::string reading_error_box = std::string("error: ") + texts::map_reading_failed;
 inline const std::string backup_error_box = std::string("error: ") + texts::backup_failed;
-// The lines an import's box adds for the copies it made of the game at
-// `exe`: its last backup (`backup`), its untouched copy where this import
-// was the first to write the game (`first`), then the way back to them, as
-// a window (or the command-line tool) says it.
+// The lines an import's box adds for what it kept of the game at `exe`:
+// its last backup (`backup`), the journal that now holds the untouched game
+// where this import was the first to write the game (`first`), then the way
+// back, as a window (or the command-line tool) says it.
 std::string copies_lines(const std::filesystem::path& exe, bool backup, bool first,
                          bool window = true);
 // The same, as the box shows it.
@@ -100,7 +100,8 @@ inline std::string on_stderr(const std::string& lines) {
 
 // A fresh directory that is the working directory for the test's lifetime,
 // and on POSIX the player's home too: the copies the tool keeps in the
-// player's documents folder land in it (`Documents/Tarvolo Chants Tool`).
+// player's documents folder land in it (`Documents/Tarvolo Chants Tool`),
+// and its journals (`.local/share`; `AppData` on Windows).
 class scratch_dir {
   public:
     scratch_dir();
@@ -114,21 +115,29 @@ class scratch_dir {
     std::filesystem::path previous_;
     std::filesystem::path dir_;
     std::string previous_home_;
+    std::wstring previous_data_;  // LOCALAPPDATA, on Windows
     bool had_home_ = false;
 };
 
 // A last backup of the game at `exe`, holding `bytes`, as an earlier import
-// with the box ticked left it (its untouched copy is kept with it).
+// with the box ticked left it.
 void make_older_backup(const std::filesystem::path& exe, const std::string& bytes);
+
+// The untouched copy of the game at `exe` that an earlier version kept in
+// `folder`, with its record: `<stem> original.bak`.
+void make_earlier_untouched_copy(const std::filesystem::path& exe,
+                                 const std::filesystem::path& folder);
 
 // Copies kept in folders of the test's own: the last backups in the working
 // folder, the untouched copies in "player", the journals in "data".
 inline copy_places places_here() {
     return {system::working_folder(), system::full_path("player"), system::full_path("data")};
 }
-// Where the tool keeps the untouched copies of games for this run: the
-// player's documents folder's "Tarvolo Chants Tool".
+// Where an earlier version kept the untouched copies of games for this run:
+// the player's documents folder's "Tarvolo Chants Tool".
 std::filesystem::path untouched_folder();
+// The journal of the game at `exe` for this run.
+std::filesystem::path journal_of_game(const std::filesystem::path& exe);
 // The copy of the game at `exe` of the kind asked, as the tool finds it;
 // empty where it kept none.
 std::filesystem::path copy_of_game(const std::filesystem::path& exe, copy_kind kind);

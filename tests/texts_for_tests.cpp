@@ -46,6 +46,10 @@ int main() {
         {"executable_restored", texts::executable_restored},
         {"map_kept", texts::map_kept},
         {"no_entry_changed", texts::entries_changed(0)},
+        {"untouched_kept_at", texts::untouched_kept_at},
+        {"state_before_import",
+         texts::state_before_item(false, "", "")
+             .substr(0, texts::state_before_item(false, "", "").find('\xC2'))},
     };
     std::cout << '{';
     const char* separator = "";

@@ -172,17 +172,6 @@ copy_record record_now(const system::file& game, const std::filesystem::path& id
     return {identity, kind, game.size_when_opened(), static_cast<std::int64_t>(std::time(nullptr))};
 }
 
-// The game as it is, once: nothing where its untouched copy is there.
-std::filesystem::path keep_untouched(const system::file& game, const copy_record& record,
-                                     const copy_places& places) {
-    system::make_folders(places.untouched);
-    const std::filesystem::path copy = claim_name(places.untouched, record).copy;
-    if (system::name_taken(copy) || !system::create_durably(copy, copy_of(game), game.path())) {
-        return {};
-    }
-    return copy;
-}
-
 std::filesystem::path keep_last_backup(const system::file& game, const copy_record& record,
                                        const copy_places& places) {
     const claimed_name name = claim_name(places.last_backups, record);
@@ -253,15 +242,9 @@ std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_pl
     return backups;
 }
 
-kept_copies keep_copies(const system::file& game, bool backup, const copy_places& places) {
-    const std::filesystem::path identity = game_file_of(game.path());
-    kept_copies made;
-    made.untouched = keep_untouched(game, record_now(game, identity, copy_kind::untouched), places);
-    if (backup) {
-        made.backup =
-            keep_last_backup(game, record_now(game, identity, copy_kind::last_backup), places);
-    }
-    return made;
+std::filesystem::path keep_backup(const system::file& game, const copy_places& places) {
+    return keep_last_backup(
+        game, record_now(game, game_file_of(game.path()), copy_kind::last_backup), places);
 }
 
 }  // namespace tarvolo::app

@@ -127,13 +127,15 @@ void write_plan(const std::filesystem::path& path, bool backup, const checked_im
         result.backup_skipped = backup;  // another writer wrote this map's entries
         return;
     }
-    const kept_copies kept =
-        in_role(file_role::backup, [&] { return keep_copies(exe.file(), backup, places); });
-    result.backup = kept.backup;
-    result.original = kept.untouched;
-    in_role(file_role::backup, [&] {
-        keep_table_of(exe.file(), exe.identity(), journal_step::import, source, places.journals);
+    if (backup) {
+        result.backup = in_role(file_role::backup, [&] { return keep_backup(exe.file(), places); });
+    }
+    const kept_table_entry kept = in_role(file_role::backup, [&] {
+        return keep_table_of(exe.file(), exe.identity(), journal_step::import, source,
+                             places.journals);
     });
+    result.journal = kept.journal;
+    result.untouched_kept = kept.first;
     in_role(file_role::executable, [&] {
         result.changes = write_changes(exe, *plan);
         exe.flush();

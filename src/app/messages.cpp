@@ -263,10 +263,10 @@ std::string copies_text(const import_result& ended, audience reader) {
     if (!ended.backup.empty()) {
         text += '\n' + std::string(texts::backup_at) + system::utf8(ended.backup);
     }
-    if (!ended.original.empty()) {
-        text += '\n' + std::string(texts::original_at) + system::utf8(ended.original);
+    if (ended.untouched_kept) {
+        text += '\n' + std::string(texts::untouched_kept_at) + system::utf8(ended.journal);
     }
-    if (!text.empty()) {
+    if (!text.empty() || !ended.journal.empty()) {
         text += '\n' + std::string(reader == audience::window ? texts::way_back_in_window
                                                               : texts::way_back_in_command_line);
     }
@@ -379,7 +379,7 @@ message message_for(const check_result& ended, audience) {
 }
 
 // A box about the copies an import made offers the folder of the last
-// backup, else of the untouched copy.
+// backup, else of the journal.
 message message_for(const import_result& ended, audience reader) {
     message told = import_box(ended, reader);
     told.text += copies_text(ended, reader);
@@ -387,16 +387,15 @@ message message_for(const import_result& ended, audience reader) {
         told.text += '\n' + texts::not_held(system::utf8(system::full_path(ended.executable)));
     }
     if (told.shown_as == kind::information && ended.how == import_result::ended::imported) {
-        told.file = !ended.backup.empty() ? ended.backup : ended.original;
+        told.file = !ended.backup.empty() ? ended.backup : ended.journal;
     }
     return told;
 }
 
 message message_for(const restore_result& ended, audience) {
     message told = restore_box(ended);
-    if (!ended.original.empty()) {
-        told.text +=
-            '\n' + std::string(texts::kept_before_restoring) + system::utf8(ended.original);
+    if (ended.untouched_kept) {
+        told.text += '\n' + std::string(texts::untouched_kept_at) + system::utf8(ended.journal);
     }
     if (ended.unlocked) {
         told.text += '\n' + texts::not_held(system::utf8(ended.game));
@@ -464,6 +463,13 @@ std::string restore_question(const std::filesystem::path& exe, const game_copy& 
     return texts::restore_question(system::utf8(exe), system::utf8(copy.file),
                                    copy.record ? texts::made_on(texts::date_text(copy.record->made))
                                                : texts::made_by_an_earlier_version);
+}
+
+std::string restore_question(const std::filesystem::path& exe, const offered_state& state) {
+    if (!state.entry) {
+        return restore_question(exe, state.copy);
+    }
+    return texts::restore_state_question(system::utf8(exe), state_description(state));
 }
 
 std::string question_for(const checked_import& checked) {

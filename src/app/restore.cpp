@@ -1,5 +1,7 @@
 #include "tarvolo/app/restore.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "tarvolo/app/messages.hpp"
@@ -44,9 +46,8 @@ restore_result::ended ended_as(system::copied_back done) {
     return restore_result::ended::copy_is_the_game;
 }
 
-// Puts the copy back, keeping the untouched game first where the tool never
-// did: the copy and the copies kept are the backup's part, the rest the
-// game's.
+// Puts the copy back, keeping the table it replaces first: the copy and the
+// journal are the backup's part, the rest the game's.
 void copy_back(const std::filesystem::path& exe, bool force, const copy_places& places,
                restore_result& result) {
     const std::optional<copy_record> record =
@@ -60,12 +61,12 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     };
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();
-        in_role(file_role::backup, [&] {
-            keep_table_of(old, table::identity_of(old), journal_step::restore,
-                          system::utf8(result.copy.filename()), places.journals);
+        const kept_table_entry kept = in_role(file_role::backup, [&] {
+            return keep_table_of(old, table::identity_of(old), journal_step::restore,
+                                 system::utf8(result.copy.filename()), places.journals);
         });
-        result.original =
-            in_role(file_role::backup, [&] { return keep_copies(old, false, places).untouched; });
+        result.journal = kept.journal;
+        result.untouched_kept = kept.first;
     };
     try {
         result.how = ended_as(system::copy_back(exe, result.copy, checks));
@@ -78,48 +79,64 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     }
 }
 
-// The game's copies offered, and the one chosen put back after a Yes.
-restore_result offer_copies(const std::filesystem::path& exe, user_dialogs& dialogs,
+// The game's states offered, and the one chosen put back after a Yes.
+restore_result offer_states(const std::filesystem::path& exe, user_dialogs& dialogs,
                             const copy_places& places) {
-    const std::vector<game_copy> copies =
-        in_role(file_role::backup, [&] { return copies_of(exe, places); });
-    if (copies.empty()) {
+    const std::vector<offered_state> states = states_of(exe, places);
+    if (states.empty()) {
         return {restore_result::ended::no_copies, exe};
     }
     std::vector<std::string> offered;
-    for (const game_copy& found : copies) {
-        offered.push_back(copy_description(found));
+    for (const offered_state& state : states) {
+        offered.push_back(state_description(state));
     }
     const std::optional<std::size_t> chosen = dialogs.choose_one(offered);
-    if (!chosen || *chosen >= copies.size() ||
-        !dialogs.ask(restore_question(exe, copies[*chosen]))) {
+    if (!chosen || *chosen >= states.size() ||
+        !dialogs.ask(restore_question(exe, states[*chosen]))) {
         return {restore_result::ended::cancelled, exe};
     }
-    return restore_executable(exe, copies[*chosen].file, false, places);
+    return restore_state(exe, states[*chosen], places);
 }
 
-// The entry that `which` names among a journal's, oldest first.
-const journal_entry* entry_for(const std::vector<journal_entry>& entries, kept_table which,
-                               const std::filesystem::path& game) {
+// The place of the entry that `which` names among a journal's, oldest
+// first.
+std::optional<std::size_t> entry_for(const std::vector<journal_entry>& entries, kept_table which,
+                                     const std::filesystem::path& game) {
     if (entries.empty()) {
-        return nullptr;
+        return std::nullopt;
     }
     if (which == kept_table::original) {
-        return &entries.front();
+        return 0;
     }
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (entry->game == game) {
-            return &*entry;
+    for (std::size_t i = entries.size(); i-- > 0;) {
+        if (entries[i].game == game) {
+            return i;
         }
     }
-    return &entries.back();
+    return entries.size() - 1;
+}
+
+bool same_entry(const journal_entry& a, const journal_entry& b) {
+    return a.when == b.when && a.step == b.step && a.game == b.game && a.source == b.source &&
+           a.table == b.table;
+}
+
+// Which of the journal's entries a restore puts back, if any, for the game
+// by its full path with links resolved.
+using entry_pick = std::function<std::optional<std::size_t>(
+    const std::vector<journal_entry>& entries, const std::filesystem::path& game)>;
+
+table::game_identity identity_of_file(const std::filesystem::path& exe) {
+    return table::identity_of(system::file::open_existing(exe, system::file::access::read));
 }
 
 void put_back(table::executable& game, const table::game_identity& identity,
-              const journal_entry& kept, const copy_places& places) {
-    in_role(file_role::backup, [&] {
-        keep_table_of(game.file(), identity, journal_step::restore, kept.source, places.journals);
+              const journal_entry& kept, const copy_places& places, restore_result& result) {
+    const kept_table_entry replaced = in_role(file_role::backup, [&] {
+        return keep_table_of(game.file(), identity, journal_step::restore, kept.source,
+                             places.journals);
     });
+    result.journal = replaced.journal;
     in_role(file_role::executable, [&] {
         const table::chant_table table = table::decode_table(kept.table.data(), kept.table.size());
         game.write_entries(*table::team_id::from(0),
@@ -129,10 +146,10 @@ void put_back(table::executable& game, const table::game_identity& identity,
     });
 }
 
-}  // namespace
-
-restore_result restore_kept_table(const std::filesystem::path& exe, kept_table which,
-                                  const copy_places& places) {
+// Puts back the table `pick` chooses among those the game's journal holds,
+// read while the game is held.
+restore_result restore_picked(const std::filesystem::path& exe, const entry_pick& pick,
+                              const copy_places& places) {
     restore_result result{restore_result::ended::restored, system::full_path(exe)};
     try {
         table::executable game = in_role(file_role::executable, [&] {
@@ -143,18 +160,82 @@ restore_result restore_kept_table(const std::filesystem::path& exe, kept_table w
             in_role(file_role::executable, [&] { return game.identity(); });
         const std::vector<journal_entry> entries = in_role(
             file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
-        const journal_entry* kept = entry_for(entries, which, system::real_path(exe));
-        if (!kept || !game.location().holds_whole_table()) {
+        const std::optional<std::size_t> picked = pick(entries, system::real_path(exe));
+        if (!picked || !game.location().holds_whole_table()) {
             result.how = restore_result::ended::no_kept_tables;
             return result;
         }
-        result.state = {which == kept_table::original, kept->when, kept->source};
-        put_back(game, identity, *kept, places);
+        const journal_entry& kept = entries[*picked];
+        result.state = {*picked == 0, kept.when, kept.source};
+        put_back(game, identity, kept, places, result);
     } catch (const file_failure& failed) {
         result.how = restore_result::ended::failed;
         result.failure = failed;
     }
     return result;
+}
+
+}  // namespace
+
+restore_result restore_kept_table(const std::filesystem::path& exe, kept_table which,
+                                  const copy_places& places) {
+    return restore_picked(
+        exe,
+        [which](const std::vector<journal_entry>& entries, const std::filesystem::path& game) {
+            return entry_for(entries, which, game);
+        },
+        places);
+}
+
+std::vector<offered_state> states_of(const std::filesystem::path& exe, const copy_places& places) {
+    const table::game_identity identity =
+        in_role(file_role::executable, [&] { return identity_of_file(exe); });
+    const std::vector<journal_entry> entries = in_role(
+        file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
+    const std::filesystem::path game = system::real_path(exe);
+    std::vector<offered_state> states;
+    for (std::size_t i = entries.size(); i-- > 1;) {
+        if (entries[i].game == game) {
+            states.push_back({i, entries[i]});
+        }
+    }
+    if (!entries.empty()) {
+        states.push_back({0, entries.front()});
+    }
+    for (game_copy& copy : in_role(file_role::backup, [&] { return copies_of(exe, places); })) {
+        states.push_back({std::nullopt, {}, std::move(copy)});
+    }
+    return states;
+}
+
+std::string state_description(const offered_state& state) {
+    if (!state.entry) {
+        return copy_description(state.copy);
+    }
+    const std::string date = texts::date_text(state.kept.when);
+    if (*state.entry == 0) {
+        return texts::untouched_state_item(date);
+    }
+    return texts::state_before_item(state.kept.step == journal_step::restore, state.kept.source,
+                                    date);
+}
+
+restore_result restore_state(const std::filesystem::path& exe, const offered_state& state,
+                             const copy_places& places) {
+    if (!state.entry) {
+        return restore_executable(exe, state.copy.file, false, places);
+    }
+    return restore_picked(
+        exe,
+        [&state](const std::vector<journal_entry>& entries,
+                 const std::filesystem::path&) -> std::optional<std::size_t> {
+            const std::size_t at = *state.entry;
+            if (at < entries.size() && same_entry(entries[at], state.kept)) {
+                return at;
+            }
+            return std::nullopt;
+        },
+        places);
 }
 
 std::filesystem::path default_copy(const std::filesystem::path& exe, const copy_places& places) {
@@ -198,7 +279,7 @@ restore_result restore_game(const std::filesystem::path& filename, user_dialogs&
     restore_result result{restore_result::ended::nothing_selected, filename};
     if (!filename.empty()) {
         try {
-            result = offer_copies(filename, dialogs, places);
+            result = offer_states(filename, dialogs, places);
         } catch (const file_failure& failed) {
             result.how = restore_result::ended::failed;  // copies whose records cannot be read
             result.failure = failed;

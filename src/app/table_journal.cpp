@@ -189,7 +189,7 @@ std::filesystem::path journal_of(const std::filesystem::path& folder,
     return folder / (identity.text() + ".journal");
 }
 
-void keep_table(const std::filesystem::path& journal, const journal_entry& entry) {
+bool keep_table(const std::filesystem::path& journal, const journal_entry& entry) {
     make_journal(journal);
     system::file kept = system::file::open_exclusive(journal, system::file::access::read_write,
                                                      table::wait_for_another_writer);
@@ -198,18 +198,20 @@ void keep_table(const std::filesystem::path& journal, const journal_entry& entry
     kept.write_at(end, out.data(), out.size());
     kept.sync();
     kept.close();
+    return end == 0;
 }
 
-void keep_table_of(const system::file& game, const table::game_identity& identity,
-                   journal_step step, const std::string& source,
-                   const std::filesystem::path& folder) {
+kept_table_entry keep_table_of(const system::file& game, const table::game_identity& identity,
+                               journal_step step, const std::string& source,
+                               const std::filesystem::path& folder) {
     journal_entry entry;
     entry.when = static_cast<std::int64_t>(std::time(nullptr));
     entry.step = step;
     entry.game = system::real_path(game.path());
     entry.source = source;
     entry.table = table::table_bytes_of(game);
-    keep_table(journal_of(folder, identity), entry);
+    const std::filesystem::path journal = journal_of(folder, identity);
+    return {journal, keep_table(journal, entry)};
 }
 
 std::vector<journal_entry> read_journal(const std::filesystem::path& journal) {

@@ -66,7 +66,17 @@ std::filesystem::path documents_folder() {
     return known_folder(FOLDERID_Documents);
 }
 
+// LOCALAPPDATA names the known folder on every Windows; where it has been
+// set otherwise (a portable setup, a test's own folder), it is followed.
 std::filesystem::path local_data_folder() {
+    wchar_t value[32768];
+    const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", value, 32768);
+    if (length > 0 && length < 32768) {
+        const std::filesystem::path named(std::wstring(value, length));
+        if (named.is_absolute()) {
+            return named;
+        }
+    }
     return known_folder(FOLDERID_LocalAppData);
 }
 

@@ -274,10 +274,6 @@ EXE = "Tarvolo \u00f1.exe"
 MAP = "Tarvolo \u00f1 chants map.csv"
 BACKUP = "Tarvolo \u00f1.bak"
 RUNNER = []
-# Where the tool keeps untouched copies: Documents/Tarvolo Chants Tool in the
-# home, which is the test's own natively; under Wine in the session's home,
-# which is the prefix's Documents itself.
-PLAYER_FOLDER = [""]
 PROGRAM = "tarvolo-chants: "
 STREAM_ENCODING = ["utf-8"]
 
@@ -315,39 +311,11 @@ def run(tool, args, cwd):
         return subprocess.CompletedProcess(args, status, out.read(), err.read())
 
 
-def recorded_game(record):
-    """The game a copy's record names, as a path of this system: under Wine
-    the record says Z:\\tmp\\..., which is /tmp/..."""
-    with open(record, "rb") as f:
-        for line in f.read().decode("utf-8").splitlines():
-            if line.startswith("game="):
-                game = line[len("game="):]
-                if RUNNER and game[:3].upper() == "Z:\\":
-                    game = "/" + game[3:].replace("\\", "/")
-                return os.path.realpath(game)
-    return None
-
-
-def untouched_copies_of(exe):
-    """The untouched copies the tool keeps of the game at `exe`, found by
-    their records: other tests keep copies of games of one name there too."""
-    folder = PLAYER_FOLDER[0]
-    if not os.path.isdir(folder):
-        return []
-    return [os.path.join(folder, name[:-len(".txt")]) for name in sorted(os.listdir(folder))
-            if name.endswith(" original.bak.txt") and
-            recorded_game(os.path.join(folder, name)) == os.path.realpath(exe) and
-            os.path.exists(os.path.join(folder, name[:-len(".txt")]))]
-
-
 def forget_copies(work):
-    """Removes the copies and records of the last case: each case starts
-    with a game the tool never wrote."""
-    copies = [os.path.join(work, BACKUP)] + untouched_copies_of(os.path.join(work, EXE))
-    for copy in copies:
-        for name in (copy, copy + ".txt"):
-            if os.path.exists(name):
-                os.remove(name)
+    """Removes the backup and its record of the last case."""
+    for name in (BACKUP, BACKUP + ".txt"):
+        if os.path.exists(os.path.join(work, name)):
+            os.remove(os.path.join(work, name))
 
 
 def check_case(tool, rng, work):
@@ -390,26 +358,32 @@ def check_case(tool, rng, work):
     after = Exe.read(os.path.join(work, EXE))
     assert after == expected, ("import differs", map_bytes)
     assert after.blocks <= 64, "the import wrote outside the table"
-    # Copies are made only where the game changes: the untouched game's
-    # always, the last backup with --backup; each is the game as it was.
+    # Kept only where the game changes: the table replaced, in the journal
+    # of the game's build, always; the last backup with --backup. Each gives
+    # the game back as it was. Each case's game is a build of its own.
     changed = after != exe
-    untouched = untouched_copies_of(os.path.join(work, EXE))
     if status in (1, 4) or not changed:
-        assert not untouched, "%s made where nothing changed" % untouched
         assert not os.path.exists(os.path.join(work, BACKUP)), "a backup where nothing changed"
+        listed = run(tool, ["restore", "--list", EXE], work)
+        assert as_written(TEXTS["state_before_import"]).encode(STREAM_ENCODING[0]) \
+            not in listed.stdout, ("a table kept where nothing changed", listed.stdout)
     else:
-        assert len(untouched) == 1, untouched
-        for copy in untouched + ([os.path.join(work, BACKUP)] if backup else []):
-            assert Exe.read(copy) == exe, "%s differs" % copy
-            if backup:
-                assert filecmp.cmp(copy, os.path.join(work, "Before.exe"), shallow=False), \
-                    "%s differs" % copy
+        if backup:
+            assert filecmp.cmp(os.path.join(work, BACKUP), os.path.join(work, "Before.exe"),
+                               shallow=False), "the backup differs"
+        undone = run(tool, ["restore", "--undo", EXE], work)
+        assert undone.returncode == 0, undone.stderr
+        assert Exe.read(os.path.join(work, EXE)) == exe, "the undone import differs"
     forget_copies(work)
     if status == 3:
         message = told(result)
         assert message.startswith(as_written(TEXTS["import_stopped"])), message
-        # The backup, the original and the way back to them.
-        assert message.count("\n") == 2 + (backup + 2 if changed else 0), message
+        # The backup, where the untouched game is kept (the first write to
+        # this build; under Wine the prefix's journals may hold it from an
+        # earlier run) and the way back.
+        untouched = as_written(TEXTS["untouched_kept_at"]) in message
+        assert untouched or RUNNER or not changed, message
+        assert message.count("\n") == 2 + (backup + 1 + untouched if changed else 0), message
     if status == 4:
         message = told(result)
         assert message.startswith(as_written(TEXTS["findings_intro"]) + "\n"), message
@@ -432,8 +406,6 @@ def main():
         for key in [key for key in os.environ if key.startswith("XDG_")]:
             del os.environ[key]
         os.environ["HOME"] = top
-    documents = os.environ["HOME"] if RUNNER else os.path.join(os.environ["HOME"], "Documents")
-    PLAYER_FOLDER[0] = os.path.join(documents, "Tarvolo Chants Tool")
     try:
         statuses = {}
         for case in range(cases):

@@ -153,18 +153,14 @@ SCENARIOS = {
     "restore": ["restore", "Tarvolo.exe", "Restored.bak"],
 }
 RESTORED_NAME = "Restored.bak"
-PLAYER = os.path.join("Documents", "Tarvolo Chants Tool")
-ORIGINAL_NAME = os.path.join(PLAYER, "Tarvolo original.bak")
+# Nothing goes to the player's documents: the untouched game is kept in its
+# journal.
 ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.txt", MAP_NAME,
-                 "Restored.bak", "Documents", ".local"}
+                 "Restored.bak", ".local"}
 # Where each table the tool replaces is kept: a journal per game identity.
 JOURNALS = os.path.join(".local", "share", "tarvolo-chants-tool")
 JOURNAL_NAME = re.compile(r"^\d+-[0-9a-f]{32}\.journal$")
-ALLOWED_IN_PLAYER = {"Tarvolo original.bak", "Tarvolo original.bak.txt"}
 LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
-# A kill leaves a temporary copy, or the record of one made under a name of
-# the run's own.
-LEFT_IN_PLAYER_BY_A_KILL = re.compile(r"^Tarvolo original\.bak(\.tmp|\.txt\.\d+\.tmp)$")
 LINE = re.compile(r"^\d+\s+(\w+)\(")
 
 
@@ -248,11 +244,6 @@ def sampled(calls):
 def check(scenario, folder, status, out, err, fault, closes_written_file):
     problems = []
     stray = set(os.listdir(folder)) - ALLOWED_FILES - (LEFT_BY_A_KILL if fault == "SIGKILL" else set())
-    player = os.path.join(folder, PLAYER)
-    if os.path.isdir(player):
-        stray |= {os.path.join(PLAYER, name) for name in os.listdir(player)
-                  if name not in ALLOWED_IN_PLAYER and
-                  not (fault == "SIGKILL" and LEFT_IN_PLAYER_BY_A_KILL.match(name))}
     journals = os.path.join(folder, JOURNALS)
     kept = [os.path.join(journals, name) for name in
             (os.listdir(journals) if os.path.isdir(journals) else [])]
@@ -295,6 +286,9 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
 
     if scenario == "restore":
         now = read(folder, "Tarvolo.exe")
+        if now != ORIGINAL_EXE and not any(original_table() in open(name, "rb").read()
+                                           for name in kept):
+            problems.append("the executable changed before its table was kept in the journal")
         if now not in (ORIGINAL_EXE, restored_exe()):
             problems.append("the executable is neither the old one nor the backup whole")
         if status == 0 and (now != restored_exe() or not out.startswith(TEXTS["executable_restored"] + "\n")):
@@ -316,11 +310,6 @@ def check(scenario, folder, status, out, err, fault, closes_written_file):
             problems.append("the backup is neither the older one nor a whole copy")
         if applied and backup != ORIGINAL_EXE:
             problems.append("the executable changed before its backup was in place")
-        original = os.path.join(folder, ORIGINAL_NAME)
-        if os.path.exists(original) and read(folder, ORIGINAL_NAME) != ORIGINAL_EXE:
-            problems.append("the untouched game's copy is not a whole copy")
-        if applied and not os.path.exists(original):
-            problems.append("the executable changed before the untouched game's copy was kept")
     elif read(folder, "Tarvolo.bak") != OLDER_BACKUP:
         problems.append("an import without backup touched the backup")
     return problems
@@ -343,7 +332,7 @@ def next_backup_replaces_leftovers(folder):
     if status != 0:
         return ["the next import with backup failed: %r" % err]
     problems = []
-    for temporary in ("Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", ORIGINAL_NAME + ".tmp"):
+    for temporary in ("Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp"):
         if os.path.exists(os.path.join(folder, temporary)):
             problems.append("the next import left %s" % temporary)
     if read(folder, "Tarvolo.bak") != before:
@@ -379,7 +368,7 @@ def one_run(base, scenario, calls, call, fault):
             if rows_applied(folder) != failed_write - 1:
                 problems.append("the failed entry write %d shows in the file" % failed_write)
         if scenario != "export" and any(os.path.exists(os.path.join(folder, name + ".tmp"))
-                                        for name in ("Tarvolo.bak", "Tarvolo.bak.txt", ORIGINAL_NAME)):
+                                        for name in ("Tarvolo.bak", "Tarvolo.bak.txt")):
             problems += next_backup_replaces_leftovers(folder)
         if scenario == "export" and os.path.exists(os.path.join(folder, MAP_NAME + ".tmp")):
             problems += next_export_replaces_leftovers(folder)
@@ -431,11 +420,6 @@ def check_durable_order(base):
     executable before the tool says it is done; a new map is on disk before
     it takes the map's name."""
     folder, first, last = traced_steps(base, "import_with_backup")
-    player = os.path.join(folder, PLAYER)
-    synced_original = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo original\.bak\.tmp>")
-    placed_original = first(r'rename(at2?)?\(.*"[^"]*Tarvolo original\.bak\.tmp".*"[^"]*Tarvolo original\.bak"')
-    synced_player = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(player),
-                          after=placed_original or 0)
     synced_copy = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.bak\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo\.bak\.tmp".*"[^"]*Tarvolo\.bak"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
@@ -445,9 +429,6 @@ def check_durable_order(base):
     synced_exe = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe>", after=last_write or 0)
     told = first(r'write\(1<.*"' + re.escape(TEXTS["map_imported"]))
     problems = in_order("import order", [
-        ("the original's copy flushed", synced_original),
-        ("the original's copy put in place", placed_original),
-        ("the player's folder flushed", synced_player),
         ("the copy flushed", synced_copy), ("renamed into place", renamed),
         ("the folder flushed", synced_folder), ("the table kept", synced_journal),
         ("the first entry written", first_write),
@@ -455,12 +436,14 @@ def check_durable_order(base):
         ("the user told", told)])
 
     folder, first, _ = traced_steps(base, "restore")
+    kept = first(r"^\d+\s+fsync\(\d+<[^>]*\.journal>\)")
     copied = first(r"^\d+\s+f(data)?sync\(\d+<[^>]*Tarvolo\.exe\.tmp>")
     renamed = first(r'rename(at2?)?\(.*"[^"]*Tarvolo\.exe\.tmp".*"[^"]*Tarvolo\.exe"')
     synced_folder = first(r"^\d+\s+fsync\(\d+<%s>\)" % re.escape(folder), after=renamed or 0)
     told = first(r'write\(1<.*"' + re.escape(TEXTS["executable_restored"]))
     problems += in_order("restore order", [
-        ("the copy flushed", copied), ("renamed over the executable", renamed),
+        ("the table kept", kept), ("the copy flushed", copied),
+        ("renamed over the executable", renamed),
         ("the folder flushed", synced_folder), ("the user told", told)])
 
     folder, first, _ = traced_steps(base, "export")

@@ -263,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::ofstream(map_name, std::ios::binary | std::ios::trunc) << map;
 
-    // The untouched copy and the journals go to the fuzzer's own folder,
+    // The journals go to the fuzzer's own folder,
     // never the home's; a journal of every run would only grow.
     import_map_file(exe_name, false, map_name, [](const checked_import&) { return true; },
                     {work_dir(), work_dir() / "player", work_dir() / "journals"});

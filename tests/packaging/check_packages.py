@@ -181,13 +181,14 @@ class DebianPackage(unittest.TestCase):
     def test_doc_folder_holds_the_users_readme(self):
         readme = (self.tree / "usr/share/doc/tarvolo-chants-tool/README").read_text()
         for phrase in ("Using the window", "The chants map", "Tarvolo.bak", '";"',
-                       "Tarvolo original.bak", "tarvolo-chants restore"):
+                       ".local/share/tarvolo-chants-tool", "restore --undo",
+                       "restore --original", "tarvolo-chants restore"):
             self.assertIn(phrase, readme)
         self.assertNotIn("scripts/dev", readme)
 
     def test_man_page_documents_commands_and_exit_statuses(self):
         page = run("gzip", "-dc", self.tree / "usr/share/man/man1/tarvolo-chants.1.gz").stdout
-        for text in ("export", "import", "diff", "restore", "original.bak", "EXIT STATUS",
+        for text in ("export", "import", "diff", "restore", ".journal", "EXIT STATUS",
                      "EXAMPLE", VERSION):
             self.assertIn(text, page)
 
@@ -284,7 +285,7 @@ class WindowsZip(unittest.TestCase):
         installed_restore = ('"C:\\Program Files\\Tarvolo Chants Tool\\tarvolo-chants.exe" '
                              'restore --list')
         for text, needed in ((leeme, ["Documentos\\Tarvolo Chants Tool", "Cierre el juego",
-                                      "Tarvolo.bak", "Tarvolo original.bak",
+                                      "Tarvolo.bak", "%LOCALAPPDATA%\\Tarvolo Chants Tool",
                                       "Restaurar el juego", installed_restore,
                                       "Ejecutar de todas formas", "cmd",
                                       "punto y coma", installed_cli,
@@ -292,7 +293,7 @@ class WindowsZip(unittest.TestCase):
                                       "permiso de administrador",
                                       'delimitador "Coma"', "CSV (delimitado por comas)"]),
                              (readme, ["Documents\\Tarvolo Chants Tool", "Close the game",
-                                       "Tarvolo.bak", "Tarvolo original.bak",
+                                       "Tarvolo.bak", "%LOCALAPPDATA%\\Tarvolo Chants Tool",
                                        "Restaurar el juego", installed_restore,
                                        "Run anyway", "cmd", '";"',
                                        installed_cli,
@@ -625,12 +626,14 @@ class WindowsInstallerPagesShown(unittest.TestCase):
         ("en_US.UTF-8", "Welcome to Tarvolo Chants Tool", "Tarvolo Chants Tool is installed",
          "Open README.txt", "Tarvolo Chants Tool is removed",
          ["Tarvolo Chants Tool has been removed.",
-          "stay in Documents\\Tarvolo Chants Tool. Delete that folder"]),
+          "stay in Documents\\Tarvolo Chants Tool; the tables kept to go back, in "
+          "%LOCALAPPDATA%\\Tarvolo Chants Tool. Delete those folders"]),
         ("es_ES.UTF-8", "Bienvenido a Tarvolo Chants Tool",
          "Tarvolo Chants Tool ya est\u00e1 instalado", "Abrir LEEME.txt",
          "Tarvolo Chants Tool ya est\u00e1 desinstalado",
          ["Tarvolo Chants Tool se ha desinstalado.",
-          "siguen en Documentos\\Tarvolo Chants Tool. Borre esa carpeta"]),
+          "siguen en Documentos\\Tarvolo Chants Tool; las tablas guardadas para volver "
+          "atr\u00e1s, en %LOCALAPPDATA%\\Tarvolo Chants Tool. Borre esas carpetas"]),
     ]
 
     def test_pages_say_all_and_fit(self):

@@ -689,7 +689,7 @@ class MainWindowTest : public QObject {
     }
 
     // The way back in the real window: its control at the top left offers
-    // the game's copies in a real menu, then asks in a real box, No the
+    // the game's states in a real menu, then asks in a real box, No the
     // default and Escape's answer; only Yes puts the chosen copy back.
     void restore_from_the_window_data() { add_answer_keys("restored"); }
 
@@ -706,8 +706,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(import_map_file("Tarvolo.exe", true, "edit.csv", import_anyway).how,
                  import_result::ended::imported);
         const std::string changed = read_file("Tarvolo.exe");
-        const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());
-        QCOMPARE(copies.size(), size_t(2));
+        // Before the second import, the untouched game, the last backup.
+        const std::vector<offered_state> states =
+            states_of("Tarvolo.exe", copy_places::for_this_run());
+        QCOMPARE(states.size(), size_t(3));
         real_boxes dialogs;
         dialogs.answers = {"Tarvolo.exe"};
         main_window window(dialogs);
@@ -740,8 +742,9 @@ class MainWindowTest : public QObject {
         timer.start(5);
         QTest::mouseClick(window.restore_btn(), Qt::LeftButton);
         QCOMPARE(offered,
-                 (QStringList{q(copy_description(copies[0])), q(copy_description(copies[1]))}));
-        QCOMPARE(asked, q(restore_question(window.filename(), copies[1])));
+                 (QStringList{q(state_description(states[0])), q(state_description(states[1])),
+                              q(state_description(states[2]))}));
+        QCOMPARE(asked, q(restore_question(window.filename(), states[1])));
         QVERIFY(read_file("Tarvolo.exe") == (restored ? untouched : changed));
     }
 

@@ -602,7 +602,9 @@ DWORD WINAPI pick_the_second_item(void* parameter) {
 class Win32WindowRestore : public Win32WindowBoxes,
                            public ::testing::WithParamInterface<replace_answer> {};
 
-TEST_P(Win32WindowRestore, OffersTheCopiesAndAsksBeforeWriting) {
+// Offered: the state before the second import, the untouched game, the last
+// backup; the second is picked.
+TEST_P(Win32WindowRestore, OffersTheStatesAndAsksBeforeWriting) {
     testing::make_executable("Tarvolo.exe");
     const std::string untouched = testing::read_file("Tarvolo.exe");
     for (const char* map : {"h\r\n3,77,0_text.afs\r\n", "h\r\n4,78,0_text.afs\r\n"}) {
@@ -611,8 +613,8 @@ TEST_P(Win32WindowRestore, OffersTheCopiesAndAsksBeforeWriting) {
                   import_result::ended::imported);
     }
     const std::string changed = testing::read_file("Tarvolo.exe");
-    const std::vector<game_copy> copies = copies_of("Tarvolo.exe", copy_places::for_this_run());
-    ASSERT_EQ(copies.size(), 2u);
+    const std::vector<offered_state> states = states_of("Tarvolo.exe", copy_places::for_this_run());
+    ASSERT_EQ(states.size(), 3u);
     dialogs_.answers.push_back(L"Tarvolo.exe");
     SendMessageW(control(control_id::my_btn), BM_CLICK, 0, 0);
     EXPECT_EQ(text_of(control(control_id::restore_btn)), wide(texts::restore_button));
@@ -623,10 +625,11 @@ TEST_P(Win32WindowRestore, OffersTheCopiesAndAsksBeforeWriting) {
     menu.click_returned = true;
     WaitForSingleObject(picker, INFINITE);
     CloseHandle(picker);
-    EXPECT_EQ(menu.items, (std::vector<std::wstring>{wide(copy_description(copies[0])),
-                                                     wide(copy_description(copies[1]))}));
+    EXPECT_EQ(menu.items, (std::vector<std::wstring>{wide(state_description(states[0])),
+                                                     wide(state_description(states[1])),
+                                                     wide(state_description(states[2]))}));
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], wide("question: " + restore_question("Tarvolo.exe", copies[1])));
+    EXPECT_EQ(boxes[0], wide("question: " + restore_question("Tarvolo.exe", states[1])));
     EXPECT_EQ(boxes.size(), GetParam().yes ? 2u : 1u);
     EXPECT_TRUE(testing::read_file("Tarvolo.exe") == (GetParam().yes ? untouched : changed));
 }

@@ -280,32 +280,41 @@ int run_diff(const invocation& call, std::ostream& out, std::ostream& err) {
     return changes.empty() ? exit_status::success : exit_status::would_change;
 }
 
-// The game's copies, where they are and when they were made.
-int list_copies(const std::filesystem::path& exe, std::ostream& out, std::ostream& err) {
+// What the way back holds for the game that restore can put back: the
+// state before the last write (restore --undo), the untouched game
+// (restore --original) and each copy, where it is.
+int list_states(const std::filesystem::path& exe, std::ostream& out, std::ostream& err) {
     const std::string game = system::utf8(system::full_path(exe));
-    std::vector<app::game_copy> copies;
+    std::vector<app::offered_state> states;
     try {
-        copies = app::copies_of(exe, app::copy_places::for_this_run());
-    } catch (const system::io_failure& e) {
-        app::restore_result failed{app::restore_result::ended::failed, exe};
-        failed.failure = app::file_failure::of(e, app::file_role::backup);
-        return tell(failed, out, err);
+        states = app::states_of(exe, app::copy_places::for_this_run());
+    } catch (const app::file_failure& failed) {
+        app::restore_result ended{app::restore_result::ended::failed, exe};
+        ended.failure = failed;
+        return tell(ended, out, err);
     }
-    if (copies.empty()) {
+    if (states.empty()) {
         out << app::texts::no_copies_of(game) << '\n';
         return exit_status::success;
     }
     out << app::texts::copies_heading(game) << '\n';
-    for (const app::game_copy& copy : copies) {
-        out << app::texts::listed_copy(app::copy_description(copy), system::utf8(copy.file))
-            << '\n';
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const app::offered_state& state = states[i];
+        const bool original = state.entry && *state.entry == 0;
+        if (state.entry && i != 0 && !original) {
+            continue;  // only the window reaches the older ones
+        }
+        const std::string how = !state.entry ? system::utf8(state.copy.file)
+                                : original   ? "restore --original"
+                                             : "restore --undo";
+        out << app::texts::listed_copy(app::state_description(state), how) << '\n';
     }
     return exit_status::success;
 }
 
 int run_restore(const invocation& call, std::ostream& out, std::ostream& err) {
     if (call.list) {
-        return list_copies(call.file(0), out, err);
+        return list_states(call.file(0), out, err);
     }
     if (call.undo || call.original) {
         const app::kept_table which =

@@ -113,7 +113,7 @@ start_request read_arguments(QStringList arguments) {
 }
 
 // Documents/Tarvolo Chants Tool, by the desktop's own setting of the
-// documents folder: where the untouched games' copies are kept too.
+// documents folder: where earlier versions kept the untouched games' copies.
 std::filesystem::path player_folder() {
     const std::filesystem::path documents = tarvolo::system::documents_folder();
     return documents.empty() ? documents : documents / tarvolo::app::texts::app_name;

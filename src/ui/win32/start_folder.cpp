@@ -21,8 +21,8 @@ std::filesystem::path program_folder() {
     return std::filesystem::path(path).parent_path();
 }
 
-// Documents\Tarvolo Chants Tool: where the untouched games' copies are kept
-// too.
+// Documents\Tarvolo Chants Tool: where earlier versions kept the untouched
+// games' copies.
 std::filesystem::path player_folder() {
     const std::filesystem::path documents = system::documents_folder();
     return documents.empty() ? documents : documents / system::to_wide(app::texts::app_name);

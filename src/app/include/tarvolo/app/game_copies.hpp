@@ -1,9 +1,10 @@
 #pragma once
 
-// The copies of a game that the tool keeps before it writes the game: the
-// last backup an import made, and the game as it was before the tool first
-// wrote to it. Each copy belongs to one game, the file itself by its full
-// path, and a record beside it says which.
+// The whole copies of a game: the last backup an import made, and the
+// untouched copies an earlier version kept in the player's documents (the
+// tool now keeps the untouched game in its journal). Each copy belongs to
+// one game, the file itself by its full path, and a record beside it says
+// which.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,7 @@ namespace tarvolo::app {
 
 enum class copy_kind {
     last_backup,  // the game as the last import with the backup ticked found it
-    untouched,    // the game before the tool first wrote to it; made once, never replaced
+    untouched,    // the game before an earlier version first wrote to it
 };
 
 // What a copy's record says: the game it was made from, by its full path
@@ -36,10 +37,10 @@ struct game_copy {
     std::optional<copy_record> record;
 };
 
-// Where copies go: each last backup in the folder the tool works in (the
-// game's `<stem>.bak`, as the import has always made it), every untouched
-// copy in one folder of the player's, whatever folder the tool runs in, so
-// that a game has one untouched copy.
+// Where copies are: each last backup in the folder the tool works in (the
+// game's `<stem>.bak`, as the import has always made it), the untouched
+// copies an earlier version made in one folder of the player's, and the
+// journals.
 struct copy_places {
     std::filesystem::path last_backups;
     std::filesystem::path untouched;
@@ -48,8 +49,8 @@ struct copy_places {
 
     // The working folder, Documents/Tarvolo Chants Tool (the working folder
     // where the player has no documents folder), and the journals' folder
-    // in the local data folder (the untouched copies' where there is
-    // none); full paths.
+    // in the local data folder (the documents one where there is none);
+    // full paths.
     static copy_places for_this_run();
 };
 
@@ -71,20 +72,14 @@ std::optional<copy_record> read_record(const std::filesystem::path& copy);
 // which say of no game.
 std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_places& places);
 
-// What keep_copies made now, by their full paths; empty where it made none.
-struct kept_copies {
-    std::filesystem::path backup;
-    std::filesystem::path untouched;
-};
-
-// Before the game open in `game` is written: its untouched copy, where none
-// was kept yet, and with `backup` its last backup, replacing the one before.
-// Each copy is the game byte for byte, with its permissions and times (its
-// attributes on Windows), on the disk with its record before this returns.
-// A copy takes the game's usual name where that is free or already the
-// game's own; a name another game, an earlier version or anything else
-// holds is left alone, for the game's folder in the name, or a number. On
-// failure nothing else is written, and system::io_failure is thrown.
-kept_copies keep_copies(const system::file& game, bool backup, const copy_places& places);
+// Before the game open in `game` is written: its last backup, replacing the
+// one before, the game byte for byte with its permissions and times (its
+// attributes on Windows), on the disk with its record before this returns;
+// its full path. The backup takes the game's usual name where that is free
+// or already the game's own; a name another game, an earlier version or
+// anything else holds is left alone, for the game's folder in the name, or
+// a number. On failure nothing else is written, and system::io_failure is
+// thrown.
+std::filesystem::path keep_backup(const system::file& game, const copy_places& places);
 
 }  // namespace tarvolo::app

@@ -38,9 +38,10 @@ using import_consent = std::function<bool(const checked_import& checked)>;
 
 // Writes the entries that the chants map at `map` lists into the executable
 // in place. Ends at the first row that cannot be used; the rows before it
-// are written. Before the first write it keeps copies of the game (see
-// keep_copies): the untouched game's, once, and its last backup when
-// `backup` is set; an import that changes nothing copies nothing.
+// are written. Before the first write it keeps the game's last backup when
+// `backup` is set (see keep_backup), then the table it replaces in the
+// game's journal (see keep_table_of); an import that changes nothing keeps
+// nothing.
 //
 // The map is read whole first (preview_import), into the plan that is then
 // written: nothing is written, no backup either, when the map or the

@@ -64,6 +64,8 @@ std::string question_for(const checked_import& checked);
 // The question asked before a copy goes back over the game: the game, the
 // copy and when it was made.
 std::string restore_question(const std::filesystem::path& exe, const game_copy& copy);
+// The same before a state the way back offers (see states_of).
+std::string restore_question(const std::filesystem::path& exe, const offered_state& state);
 
 // What an export would lose by replacing a map that holds edits, and the
 // question asked before it does.

@@ -7,6 +7,7 @@
 
 #include "tarvolo/app/game_copies.hpp"
 #include "tarvolo/app/results.hpp"
+#include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/app/user_dialogs.hpp"
 
 namespace tarvolo::app {
@@ -22,8 +23,7 @@ std::filesystem::path default_copy(const std::filesystem::path& exe, const copy_
 // group (its attributes on Windows), taking the copy's modification time.
 // Another import or restore of the game is waited for. Refused, unless
 // `force`: a copy whose record names another game, and one of another size
-// than the game. Where the tool never kept the game's untouched copy, it
-// keeps it first.
+// than the game. The table it replaces is kept in the game's journal first.
 restore_result restore_executable(const std::filesystem::path& exe,
                                   const std::filesystem::path& copy, bool force,
                                   const copy_places& places = copy_places::for_this_run());
@@ -44,10 +44,33 @@ restore_result restore_kept_table(const std::filesystem::path& exe, kept_table w
 // What a player is offered of a copy: which it is and when it was made.
 std::string copy_description(const game_copy& copy);
 
+// A state the way back offers for a game: a table kept in the game's
+// journal (`entry`, its place among the journal's entries, oldest first,
+// the first being the untouched game's), or a whole copy.
+struct offered_state {
+    std::optional<std::size_t> entry;
+    journal_entry kept;
+    game_copy copy{};
+};
+
+// What the way back offers for the game at `exe`: the tables kept before
+// each write to this very file, newest first, then the untouched game's,
+// then the game's copies (see copies_of). Throws file_failure.
+std::vector<offered_state> states_of(const std::filesystem::path& exe, const copy_places& places);
+
+// What a player is offered of a state: which it is and when.
+std::string state_description(const offered_state& state);
+
+// Puts the state back over the game at `exe`: a kept table as
+// restore_kept_table does, where it is still in the game's journal
+// (no_kept_tables otherwise), a copy as restore_executable does.
+restore_result restore_state(const std::filesystem::path& exe, const offered_state& state,
+                             const copy_places& places = copy_places::for_this_run());
+
 // The restore as the player starts it from a window: with no executable
-// selected it asks for one; otherwise it offers the game's copies, asks
-// (No the default) before it puts the chosen one back, and tells the
-// outcome.
+// selected it asks for one; otherwise it offers the game's states (see
+// states_of), asks (No the default) before it puts the chosen one back, and
+// tells the outcome.
 restore_result restore_game(const std::filesystem::path& filename, user_dialogs& dialogs,
                             const copy_places& places = copy_places::for_this_run());
 

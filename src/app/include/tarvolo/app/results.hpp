@@ -114,9 +114,12 @@ struct import_result {
     std::optional<import_stop> stop = {};
     // The entries written, in Team ID order.
     std::vector<entry_change> changes = {};
-    // The copies this import made, by their full paths.
+    // The backup this import made, by its full path.
     std::filesystem::path backup = {};
-    std::filesystem::path original = {};
+    // The journal that keeps the table this import replaced, and whether
+    // that table is the first it keeps: the untouched game's.
+    std::filesystem::path journal = {};
+    bool untouched_kept = false;
     // A backup was asked for, and not made: nothing changed.
     bool backup_skipped = false;
     // The game was written without being held against another writer: its
@@ -151,8 +154,10 @@ struct restore_result {
     std::filesystem::path other_game = {};
     // The copy says of no game: an earlier version made it.
     bool unrecorded_copy = false;
-    // The untouched game's copy that the restore kept first.
-    std::filesystem::path original = {};
+    // As an import's: where the table it replaced is kept, and whether
+    // that was the untouched game's.
+    std::filesystem::path journal = {};
+    bool untouched_kept = false;
     // As an import's: the game was not held while it was put back.
     bool unlocked = false;
     // A table kept in the game's journal that was put back, in place of a

@@ -41,16 +41,23 @@ std::filesystem::path journal_of(const std::filesystem::path& folder,
 
 // Appends `entry` to `journal`, made with its folder where missing, and
 // waits until it is on the disk. Held against another run of the tool that
-// appends to it. Throws system::io_failure; on failure the entries already
-// there stay as they were.
-void keep_table(const std::filesystem::path& journal, const journal_entry& entry);
+// appends to it. Whether it is the journal's first entry, the untouched
+// game's. Throws system::io_failure; on failure the entries already there
+// stay as they were.
+bool keep_table(const std::filesystem::path& journal, const journal_entry& entry);
+
+// Where keep_table_of kept a table, and whether it was the untouched game's.
+struct kept_table_entry {
+    std::filesystem::path journal;
+    bool first = false;
+};
 
 // Keeps the table of the game open in `game`, of `identity`, in that
 // identity's journal in `folder`, before `step` writes it. Throws
 // system::io_failure.
-void keep_table_of(const system::file& game, const table::game_identity& identity,
-                   journal_step step, const std::string& source,
-                   const std::filesystem::path& folder);
+kept_table_entry keep_table_of(const system::file& game, const table::game_identity& identity,
+                               journal_step step, const std::string& source,
+                               const std::filesystem::path& folder);
 
 // The entries of `journal`, oldest first; none where there is no journal.
 // An entry cut short by a crash, and anything after it, is no entry. Throws

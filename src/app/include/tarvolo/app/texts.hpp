@@ -164,8 +164,10 @@ inline std::string more_changes(std::size_t count) {
     return "y " + std::to_string(count) + " m\u00e1s";
 }
 inline constexpr const char* backup_at = "Copia de seguridad: ";
-// The untouched game's copy, kept the first time the tool writes the game.
-inline constexpr const char* original_at = "Copia del original, que no se reemplaza nunca: ";
+// The journal that keeps every table the tool replaces, named the first
+// time it keeps one of the game: the untouched game's.
+inline constexpr const char* untouched_kept_at =
+    "El juego sin cambios queda guardado (cerca de 1 KB por cada cambio) en: ";
 // An import that changed nothing made no copy.
 inline constexpr const char* copies_as_they_were =
     "No se hizo ninguna copia: las copias siguen como estaban.";
@@ -179,10 +181,10 @@ inline std::string not_held(const std::string& game) {
 }
 // The way back, as each reader takes it.
 inline constexpr const char* way_back_in_window =
-    "Para volver a una copia: \u00abRestaurar el juego\u2026\u00bb.";
+    "Para volver atr\u00e1s: \u00abRestaurar el juego\u2026\u00bb.";
 inline constexpr const char* way_back_in_command_line =
-    "Para volver a una copia: tarvolo-chants restore EXE [COPIA] (restore --list EXE las "
-    "muestra).";
+    "Para volver atr\u00e1s: tarvolo-chants restore --undo EXE (restore --list EXE muestra "
+    "lo guardado).";
 
 // A copy's date, in local time: 16/12/2026 14:09.
 inline std::string date_text(std::int64_t seconds) {
@@ -248,22 +250,32 @@ inline constexpr const char* copy_without_record =
     "herramienta): solo se ha comparado su tama\u00f1o.";
 inline constexpr const char* restore_refused =
     "No se escribi\u00f3 nada: compruebe la copia, o rest\u00e1urela igualmente con --force.";
-// The untouched game's copy that a restore kept first, the game's first
-// write by the tool.
-inline constexpr const char* kept_before_restoring =
-    "Antes se guard\u00f3 el juego sin cambios en: ";
 
 // The window's way back: the control, the copies offered, the question.
 inline constexpr const char* restore_button = "Restaurar el juego\u2026";
 inline std::string no_copies_of(const std::string& game) {
-    return "No hay ninguna copia de \"" + game +
-           "\": la herramienta guarda una antes de escribir en el juego por primera vez.";
+    return "No hay ninguna copia ni estado guardado de \"" + game +
+           "\": la herramienta guarda la tabla de c\u00e1nticos antes de cada importaci\u00f3n "
+           "o restauraci\u00f3n.";
 }
 inline std::string last_backup_item(const std::string& date) {
     return "\u00daltima copia de seguridad, del " + date;
 }
 inline std::string untouched_item(const std::string& date) {
     return "Juego sin cambios, del " + date;
+}
+// The states kept in the game's journal, as the way back offers them.
+inline std::string untouched_state_item(const std::string& date) {
+    return "Juego sin cambios, antes del primer cambio, el " + date;
+}
+inline std::string state_before_item(bool restore, const std::string& source,
+                                     const std::string& date) {
+    return std::string(restore ? "Antes de restaurar \u00ab" : "Antes de importar \u00ab") +
+           source + "\u00bb, el " + date;
+}
+inline std::string restore_state_question(const std::string& game, const std::string& state) {
+    return "\u00bfPoner en \"" + game + "\" el estado \"" + state +
+           "\"? El juego volver\u00e1 a estar como estaba entonces.";
 }
 inline std::string unrecorded_item(const std::string& file_name) {
     return file_name + " (de una versi\u00f3n anterior)";
@@ -294,7 +306,7 @@ inline std::string no_kept_tables_of(const std::string& game) {
 
 // The command-line tool's restore --list.
 inline std::string copies_heading(const std::string& game) {
-    return "Copias de \"" + game + "\":";
+    return "Lo guardado de \"" + game + "\":";
 }
 inline std::string listed_copy(const std::string& kind_and_date, const std::string& copy) {
     return "  " + kind_and_date + ": " + copy;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tarvolo/app/map_import.hpp"
 #include "tarvolo/app/restore.hpp"
 #include "tarvolo/table/executable.hpp"
@@ -74,6 +80,27 @@ TEST(TableJournal, AnEntryCutShortOrDamagedIsNone) {
 
 // A game's identity is every byte but its table's: the tool's own writes
 // leave it, any other byte changes it, and so does the size.
+#ifdef _WIN32
+// Another run of the tool holds the journal in whatever way it holds it,
+// here as one that only reads shares it, which a running game's hold looks
+// like: the journal is waited for, not taken as in use.
+TEST(TableJournal, ARunHoldingItLikeAReaderIsWaitedFor) {
+    scratch_dir dir;
+    const std::filesystem::path journal = system::full_path("kept.journal");
+    keep_table(journal, entry_with(0, "a.csv"));
+    HANDLE held = CreateFileW(journal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letting_go([held] {
+        Sleep(300);
+        CloseHandle(held);
+    });
+    EXPECT_NO_THROW(keep_table(journal, entry_with(1, "b.csv")));
+    letting_go.join();
+    EXPECT_EQ(read_journal(journal).size(), 2u);
+}
+#endif
+
 TEST(GameIdentity, IsTheBytesOutsideTheTable) {
     scratch_dir dir;
     make_executable("game.exe");

@@ -192,7 +192,8 @@ std::filesystem::path journal_of(const std::filesystem::path& folder,
 bool keep_table(const std::filesystem::path& journal, const journal_entry& entry) {
     make_journal(journal);
     system::file kept = system::file::open_exclusive(journal, system::file::access::read_write,
-                                                     table::wait_for_another_writer);
+                                                     table::wait_for_another_writer,
+                                                     system::file::opened_by::the_tool_only);
     const std::uint64_t end = read_entries(kept, [](const journal_entry&) {});
     const bytes out = encoded(entry);
     kept.write_at(end, out.data(), out.size());

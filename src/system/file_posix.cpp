@@ -150,7 +150,7 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
 }
 
 file file::open_exclusive(const std::filesystem::path& path, access mode,
-                          std::chrono::milliseconds wait) {
+                          std::chrono::milliseconds wait, opened_by) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         file opened = open_existing(path, mode);

@@ -167,7 +167,7 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
 }
 
 file file::open_exclusive(const std::filesystem::path& path, access mode,
-                          std::chrono::milliseconds wait) {
+                          std::chrono::milliseconds wait, opened_by others) {
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
     // A writer that lets go between the refused opening and the look at who
     // holds the file leaves no writer to see: only a second look that finds
@@ -179,6 +179,10 @@ file file::open_exclusive(const std::filesystem::path& path, access mode,
         } catch (const io_failure& failed) {
             if (failed.cause() != failure_cause::in_use || GetTickCount64() >= deadline) {
                 throw;
+            }
+            if (others == opened_by::the_tool_only) {
+                Sleep(10);
+                continue;  // held by another run of the tool, however it shares it
             }
             const bool writer = held_by_a_writer(path);
             if (!writer && no_writer_seen) {

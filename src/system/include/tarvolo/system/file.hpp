@@ -28,11 +28,14 @@ class file {
     // had; on Windows a sharing that lets no other program write it). One
     // that holds it is waited for, up to `wait`; then the opening fails as
     // `locked`, or on Windows as `in_use`, where a program that only reads
-    // it (a running game) is not waited for. Where the file system refuses
-    // advisory locks (some network and user-space ones), the file is opened
-    // all the same, unheld: see unheld().
+    // it (a running game) is not waited for, unless `opened_by` says only
+    // the tool opens the file (its own journals). Where the file system
+    // refuses advisory locks (some network and user-space ones), the file
+    // is opened all the same, unheld: see unheld().
+    enum class opened_by { any_program, the_tool_only };
     static file open_exclusive(const std::filesystem::path& path, access mode,
-                               std::chrono::milliseconds wait);
+                               std::chrono::milliseconds wait,
+                               opened_by others = opened_by::any_program);
     // A regular file that does not exist yet; an existing one is refused.
     static file create_new(const std::filesystem::path& path);
 

@@ -565,9 +565,10 @@ run_and_files run_in_a_fresh_folder(const std::vector<std::string>& args) {
         }
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-        // A copy's record and a journal hold when they were made.
+        // A copy's record and a journal hold when they were made, the
+        // identities' memory the file's times.
         if (entry.is_regular_file() && entry.path().extension() != ".txt" &&
-            entry.path().extension() != ".journal") {
+            entry.path().extension() != ".journal" && entry.path().extension() != ".cache") {
             after.files[system::utf8(entry.path().lexically_relative(dir.path()))] =
                 read_file(entry.path());
         }

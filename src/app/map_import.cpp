@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tarvolo/app/game_copies.hpp"
+#include "tarvolo/app/identity_memory.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/map/map_reading.hpp"
@@ -130,15 +131,17 @@ void write_plan(const std::filesystem::path& path, bool backup, const checked_im
     if (backup) {
         result.backup = in_role(file_role::backup, [&] { return keep_backup(exe.file(), places); });
     }
+    const table::game_identity identity =
+        in_role(file_role::executable, [&] { return known_identity(exe.file(), places.journals); });
     const kept_table_entry kept = in_role(file_role::backup, [&] {
-        return keep_table_of(exe.file(), exe.identity(), journal_step::import, source,
-                             places.journals);
+        return keep_table_of(exe.file(), identity, journal_step::import, source, places.journals);
     });
     result.journal = kept.journal;
     result.untouched_kept = kept.first;
     in_role(file_role::executable, [&] {
         result.changes = write_changes(exe, *plan);
         exe.flush();
+        remember_identity(exe.file(), identity, places.journals);
         exe.close();
     });
 }

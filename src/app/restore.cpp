@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "tarvolo/app/identity_memory.hpp"
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/app/texts.hpp"
@@ -62,7 +63,7 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();
         const kept_table_entry kept = in_role(file_role::backup, [&] {
-            return keep_table_of(old, table::identity_of(old), journal_step::restore,
+            return keep_table_of(old, known_identity(old, places.journals), journal_step::restore,
                                  system::utf8(result.copy.filename()), places.journals);
         });
         result.journal = kept.journal;
@@ -126,8 +127,9 @@ bool same_entry(const journal_entry& a, const journal_entry& b) {
 using entry_pick = std::function<std::optional<std::size_t>(
     const std::vector<journal_entry>& entries, const std::filesystem::path& game)>;
 
-table::game_identity identity_of_file(const std::filesystem::path& exe) {
-    return table::identity_of(system::file::open_existing(exe, system::file::access::read));
+table::game_identity identity_of_file(const std::filesystem::path& exe,
+                                      const std::filesystem::path& folder) {
+    return known_identity(system::file::open_existing(exe, system::file::access::read), folder);
 }
 
 void put_back(table::executable& game, const table::game_identity& identity,
@@ -142,6 +144,7 @@ void put_back(table::executable& game, const table::game_identity& identity,
         game.write_entries(*table::team_id::from(0),
                            std::vector<table::chant_entry>(table.begin(), table.end()));
         game.flush();
+        remember_identity(game.file(), identity, places.journals);
         game.close();
     });
 }
@@ -156,8 +159,8 @@ restore_result restore_picked(const std::filesystem::path& exe, const entry_pick
             return table::executable::open(exe, table::executable::access::update);
         });
         result.unlocked = !game.held();
-        const table::game_identity identity =
-            in_role(file_role::executable, [&] { return game.identity(); });
+        const table::game_identity identity = in_role(
+            file_role::executable, [&] { return known_identity(game.file(), places.journals); });
         const std::vector<journal_entry> entries = in_role(
             file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
         const std::optional<std::size_t> picked = pick(entries, system::real_path(exe));
@@ -189,7 +192,7 @@ restore_result restore_kept_table(const std::filesystem::path& exe, kept_table w
 
 std::vector<offered_state> states_of(const std::filesystem::path& exe, const copy_places& places) {
     const table::game_identity identity =
-        in_role(file_role::executable, [&] { return identity_of_file(exe); });
+        in_role(file_role::executable, [&] { return identity_of_file(exe, places.journals); });
     const std::vector<journal_entry> entries = in_role(
         file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
     const std::filesystem::path game = system::real_path(exe);

@@ -189,6 +189,35 @@ std::uint64_t file::size() const {
     return static_cast<std::uint64_t>(status_of(handle_, path_).st_size);
 }
 
+std::optional<file::state> file::current_state() const {
+    const struct stat info = status_of(handle_, path_);
+    const auto nanoseconds = [](const timespec& at) {
+        return static_cast<std::int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
+    };
+    return state{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim),
+                 nanoseconds(info.st_ctim)};
+}
+
+std::int64_t file::state_time_now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t file::state_time_per_second() {
+    return 1000000000;
+}
+
+void file::mark_written() {
+    timespec times[2]{};
+    times[0].tv_nsec = UTIME_OMIT;
+    clock_gettime(CLOCK_REALTIME, &times[1]);
+    if (::futimens(descriptor(handle_), times) != 0) {
+        fail(file_step::write, path_, errno);
+    }
+}
+
 std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) const {
     auto* into = static_cast<char*>(bytes);
     std::size_t done = 0;

@@ -212,6 +212,44 @@ std::uint64_t file::size() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+std::optional<file::state> file::current_state() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO times{};
+    if (!GetFileInformationByHandle(handle_of(handle_), &info) ||
+        !GetFileInformationByHandleEx(handle_of(handle_), FileBasicInfo, &times, sizeof times)) {
+        fail_last_error(file_step::examine, path_);
+    }
+    if (times.ChangeTime.QuadPart == 0) {
+        return std::nullopt;
+    }
+    const auto joined = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return state{info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow),
+                 joined(info.nFileSizeHigh, info.nFileSizeLow),
+                 static_cast<std::int64_t>(times.LastWriteTime.QuadPart),
+                 static_cast<std::int64_t>(times.ChangeTime.QuadPart)};
+}
+
+std::int64_t file::state_time_now() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
+                                     now.dwLowDateTime);
+}
+
+std::int64_t file::state_time_per_second() {
+    return 10000000;
+}
+
+void file::mark_written() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    if (!SetFileTime(handle_of(handle_), nullptr, nullptr, &now)) {
+        fail_last_error(file_step::write, path_);
+    }
+}
+
 std::size_t file::read_at(std::uint64_t pos, void* bytes, std::size_t count) const {
     auto* into = static_cast<char*>(bytes);
     std::size_t done = 0;

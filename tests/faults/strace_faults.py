@@ -159,7 +159,8 @@ ALLOWED_FILES = {"Tarvolo.exe", "edit.csv", "Tarvolo.bak", "Tarvolo.bak.txt", MA
                  "Restored.bak", ".local"}
 # Where each table the tool replaces is kept: a journal per game identity.
 JOURNALS = os.path.join(".local", "share", "tarvolo-chants-tool")
-JOURNAL_NAME = re.compile(r"^\d+-[0-9a-f]{32}\.journal$")
+# Beside them, what each game file's state is known by.
+JOURNAL_NAME = re.compile(r"^(\d+-[0-9a-f]{32}\.journal|identities\.cache)$")
 LEFT_BY_A_KILL = {"Tarvolo.bak.tmp", "Tarvolo.bak.txt.tmp", MAP_NAME + ".tmp", "Tarvolo.exe.tmp"}
 LINE = re.compile(r"^\d+\s+(\w+)\(")
 
@@ -210,7 +211,10 @@ def calls_on_files(folder, args):
             closed = CLOSED.match(line)
             wrote = bool(closed) and writable.pop(closed.group(1), False)
             if folder in line or re.search(r'"(Tarvolo[^"]*|edit\.csv|\.)"', line):
-                calls.append((name, seen[name], line.rstrip(), wrote))
+                # The identities' memory is a shortcut: a write of it that is
+                # lost only makes the next run read the game again.
+                calls.append((name, seen[name], line.rstrip(),
+                              wrote and "identities.cache" not in line))
     assert any(call[3] for call in calls), "no close of a written file was seen"
     return calls
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tarvolo/system/io_failure.hpp"
@@ -46,6 +47,28 @@ class file {
     ~file();
 
     std::uint64_t size() const;
+    // What tells this file's present contents from any other's without
+    // reading them: the file itself (its device and number), its size,
+    // and the times the system sets at every change, to the nanosecond
+    // (on Windows the volume, the file index, and the last write and change
+    // times). None where the file system keeps no change time (FAT).
+    struct state {
+        std::uint64_t volume = 0;
+        std::uint64_t index = 0;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+    };
+    std::optional<state> current_state() const;
+    // The present time as a state's times count it, and how many of its
+    // units make a second.
+    static std::int64_t state_time_now();
+    static std::int64_t state_time_per_second();
+    // After the tool wrote the file: its modification time set to now, to
+    // the finest the clock tells. A system stamps each write with a coarser
+    // clock, so no later write, however soon, leaves the file in a state
+    // that looks like this one.
+    void mark_written();
     // The size the file had when it was opened, from the query the opening
     // itself made: no second call for it.
     std::uint64_t size_when_opened() const { return size_when_opened_; }

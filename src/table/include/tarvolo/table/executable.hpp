@@ -82,6 +82,7 @@ class executable {
 
     // The open file, for a whole copy of it.
     const system::file& file() const { return file_; }
+    system::file& file() { return file_; }
 
   private:
     explicit executable(system::file file);

@@ -14,13 +14,15 @@ namespace tarvolo::app {
 
 namespace {
 
-// An entry on the disk: "TCJ1", the payload's length (32 bits), the
-// payload, and the payload's hash (128 bits), numbers little-endian. The
-// payload: when (64 bits), the step (8), the game's path and the source
-// (16-bit length, UTF-8 bytes), the table's 884 bytes.
-constexpr char magic[4] = {'T', 'C', 'J', '1'};
+// An entry on the disk: "TCJ2", the payload's length (32 bits), the
+// payload, the payload's hash (128 bits), and the whole entry's length (32
+// bits), numbers little-endian; the last lets a new entry find the end from
+// the last one alone. The payload: when (64 bits), the step (8), the game's
+// path and the source (16-bit length, UTF-8 bytes), the table's 884 bytes.
+constexpr char magic[4] = {'T', 'C', 'J', '2'};
 constexpr std::size_t head_size = 8;
 constexpr std::size_t hash_size = 16;
+constexpr std::size_t tail_size = 4;
 // A path or a name of more is no entry of ours.
 constexpr std::size_t text_most = 0xFFFF;
 constexpr std::size_t payload_most = 8 + 1 + 2 * (2 + text_most) + table::table_size;
@@ -64,6 +66,7 @@ bytes encoded(const journal_entry& entry) {
     put_number(out, payload.size(), 4);
     out.insert(out.end(), payload.begin(), payload.end());
     put_hash(out, payload.data(), payload.size());
+    put_number(out, out.size() + tail_size, 4);
     return out;
 }
 
@@ -135,8 +138,10 @@ bool entry_at(const system::file& journal, std::uint64_t& pos, journal_entry& en
     if (size > payload_most) {
         return false;
     }
-    bytes payload(size + hash_size);
-    if (journal.read_at(pos + head_size, payload.data(), payload.size()) != payload.size()) {
+    const std::uint64_t whole = head_size + size + hash_size + tail_size;
+    bytes payload(size + hash_size + tail_size);
+    if (journal.read_at(pos + head_size, payload.data(), payload.size()) != payload.size() ||
+        number_at(payload.data() + size + hash_size, 4) != whole) {
         return false;
     }
     bytes hash;
@@ -149,7 +154,7 @@ bool entry_at(const system::file& journal, std::uint64_t& pos, journal_entry& en
     if (!decode(payload, entry)) {
         return false;
     }
-    pos += head_size + size + hash_size;
+    pos += whole;
     return true;
 }
 
@@ -162,6 +167,23 @@ std::uint64_t read_entries(const system::file& journal, Each&& each) {
         each(entry);
     }
     return pos;
+}
+
+// Where a new entry goes: the journal's end, where its last entry is whole
+// (found from its length at the end, one read); else where the whole ones
+// end, over what a crash left cut short.
+std::uint64_t end_of(const system::file& journal) {
+    const std::uint64_t size = journal.size();
+    std::uint8_t tail[tail_size];
+    if (size >= tail_size && journal.read_at(size - tail_size, tail, tail_size) == tail_size) {
+        const std::uint64_t last = number_at(tail, 4);
+        std::uint64_t pos = size - std::min(last, size);
+        journal_entry entry;
+        if (last <= size && entry_at(journal, pos, entry) && pos == size) {
+            return size;
+        }
+    }
+    return read_entries(journal, [](const journal_entry&) {});
 }
 
 void make_journal(const std::filesystem::path& journal) {
@@ -194,7 +216,7 @@ bool keep_table(const std::filesystem::path& journal, const journal_entry& entry
     system::file kept = system::file::open_exclusive(journal, system::file::access::read_write,
                                                      table::wait_for_another_writer,
                                                      system::file::opened_by::the_tool_only);
-    const std::uint64_t end = read_entries(kept, [](const journal_entry&) {});
+    const std::uint64_t end = end_of(kept);
     const bytes out = encoded(entry);
     kept.write_at(end, out.data(), out.size());
     kept.sync();

@@ -1,8 +1,10 @@
 /* The physical floor of each operation: only the system calls it must make,
  * with nothing checked, told or kept. bench/run.sh measures the tool
  * against these in the same run.
- *   floors import EXE MAP   read the map, read the 884-byte table, write it
- *                           back, fdatasync
+ *   floors import EXE MAP   read the map, read the 884-byte table, append
+ *                           900 bytes to floor.journal and fsync it, write
+ *                           the table back, fdatasync
+ *   floors read EXE -       read the whole file once
  *   floors export EXE MAP   read the table, write 222 lines to a temporary,
  *                           fsync, rename it to MAP, fsync the folder
  */
@@ -34,12 +36,34 @@ static int import_floor(const char* exe, const char* map) {
     }
     close(in);
     const int fd = open(exe, O_RDWR | O_CLOEXEC);
-    if (fd < 0 || pread(fd, table, sizeof table, TABLE_OFFSET) != (ssize_t)sizeof table ||
-        pwrite(fd, table, sizeof table, TABLE_OFFSET) != (ssize_t)sizeof table ||
+    if (fd < 0 || pread(fd, table, sizeof table, TABLE_OFFSET) != (ssize_t)sizeof table) {
+        return fail(exe);
+    }
+    unsigned char entry[900] = {0};
+    memcpy(entry, table, sizeof table);
+    const int journal = open("floor.journal", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (journal < 0 || write(journal, entry, sizeof entry) != (ssize_t)sizeof entry ||
+        fsync(journal) != 0 || close(journal) != 0) {
+        return fail("floor.journal");
+    }
+    if (pwrite(fd, table, sizeof table, TABLE_OFFSET) != (ssize_t)sizeof table ||
         fdatasync(fd) != 0) {
         return fail(exe);
     }
     return close(fd) == 0 ? 0 : fail(exe);
+}
+
+static int read_floor(const char* file) {
+    static char block[1 << 20];
+    const int fd = open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(file);
+    }
+    ssize_t got;
+    while ((got = read(fd, block, sizeof block)) > 0) {
+    }
+    close(fd);
+    return got == 0 ? 0 : fail(file);
 }
 
 static int export_floor(const char* exe, const char* map) {
@@ -75,7 +99,7 @@ static int export_floor(const char* exe, const char* map) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        fprintf(stderr, "usage: floors import|export EXE MAP\n");
+        fprintf(stderr, "usage: floors import|export EXE MAP | read EXE -\n");
         return 2;
     }
     if (strcmp(argv[1], "import") == 0) {
@@ -84,6 +108,9 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "export") == 0) {
         return export_floor(argv[2], argv[3]);
     }
-    fprintf(stderr, "usage: floors import|export EXE MAP\n");
+    if (strcmp(argv[1], "read") == 0) {
+        return read_floor(argv[2]);
+    }
+    fprintf(stderr, "usage: floors import|export EXE MAP | read EXE -\n");
     return 2;
 }

@@ -76,10 +76,16 @@ echo "== The same, round by round, medians (ms)"
 # A virtual machine's speed drifts within a hyperfine run of one command
 # after another; timed in turn, each round, every command meets the same
 # drift. The goals against /bin/true and the floors take these medians.
+# The imports of the unmoved game take turns, each writing all 221 entries
+# over the other's, so that nothing but the tool writes the game between
+# them: its identity is remembered. A moved game is a new copy each round,
+# whose identity is read whole once, against reading the file once.
 "$interleave" 1000 - /bin/true - "$cli --version" \
     - "$cli export Tarvolo.exe" - "$floors export Tarvolo.exe floor.csv" \
-    "$reset_table" "$cli import Tarvolo.exe changed.csv" \
-    "$reset_table" "$floors import Tarvolo.exe changed.csv" | tee "$results/interleaved.json"
+    - "$cli import Tarvolo.exe changed.csv" - "$cli import Tarvolo.exe full.csv" \
+    - "$floors import Tarvolo.exe changed.csv" \
+    "cp Tarvolo.exe moved.exe" "$cli import moved.exe changed.csv" \
+    - "$floors read moved.exe -" | tee "$results/interleaved.json"
 
 echo "== Import with backup against a plain copy flushed to disk"
 # Both through the same shell; the backup, like the copy, is on the disk
@@ -135,6 +141,8 @@ goals = [
      turns["floors export Tarvolo.exe floor.csv"], 1.2),
     ("import / import floor", turns["tarvolo-chants import Tarvolo.exe changed.csv"] /
      turns["floors import Tarvolo.exe changed.csv"], 1.2),
+    ("moved import / one read", turns["tarvolo-chants import moved.exe changed.csv"] /
+     turns["floors read moved.exe -"], 1.5),
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),
     ("import / CLI start-up", cli["import"] / cli["startup"], 1.2),
     ("import --backup / cp && sync", backup["import --backup"] / backup["cp && sync"], 1.2),

@@ -1168,6 +1168,25 @@ TEST(CommandLineExport, KeepsAnEditedMapUnlessForced) {
 
 // A file whose table does not look like the game's is refused without
 // --force, as a map with surprises is; export and diff say the same.
+// The game's backup named as the game: nothing is written into it, even
+// forced, and the message says whose copy it is.
+TEST(CommandLineImport, NeverWritesIntoOneOfTheToolsCopies) {
+    scratch_dir dir;
+    make_executable("game.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    ASSERT_EQ(run({"import", "-b", "game.exe", "edit.csv"}).status, 0);
+    const std::string backup = read_file("game.bak");
+    const std::string told = on_stderr(
+        texts::is_a_copy_of(full("game.bak"), system::utf8(system::real_path("game.exe"))) + '\n');
+    const auto imported = run({"import", "--force", "game.bak", "edit.csv"});
+    EXPECT_EQ(imported.status, exit_status::surprising_map);
+    EXPECT_EQ(imported.err, told);
+    const auto undone = run({"restore", "--undo", "game.bak"});
+    EXPECT_EQ(undone.status, exit_status::surprising_map);
+    EXPECT_EQ(undone.err, told);
+    EXPECT_TRUE(read_file("game.bak") == backup);
+}
+
 TEST(CommandLineImport, RefusesAFileThatIsNotTheGameUnlessForced) {
     scratch_dir dir;
     make_executable("other.exe");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #ifdef _WIN32
@@ -375,6 +376,76 @@ TEST_F(RestoreFromTheWindow, AMenuClosedWritesNothing) {
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(read_file("Tarvolo.exe"), after_);
 }
+
+// One of the tool's own copies named as the game: refused by whichever
+// way in, saying whose copy it is, and the copy stays as it was.
+struct copy_as_game_case {
+    const char* name;
+    std::function<std::filesystem::path()> copy;  // makes it, the game being Tarvolo.exe
+    bool game_named;                              // its record says whose copy it is
+};
+
+void PrintTo(const copy_as_game_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CopyNamedAsTheGame : public ::testing::TestWithParam<copy_as_game_case> {
+  protected:
+    CopyNamedAsTheGame() {
+        make_executable("Tarvolo.exe");
+        write_file("edit.csv", "h\r\n3,77,0_text.afs\r\n");
+    }
+    scratch_dir dir_;
+};
+
+TEST_P(CopyNamedAsTheGame, IsRefusedWhateverTheWayIn) {
+    const std::filesystem::path copy = GetParam().copy();
+    const std::string bytes = read_file(copy);
+    const std::string told =
+        GetParam().game_named ? texts::is_a_copy_of(system::utf8(system::full_path(copy)),
+                                                    system::utf8(system::real_path("Tarvolo.exe")))
+                              : texts::is_a_copy(system::utf8(system::full_path(copy)));
+    const import_result imported =
+        import_map_file(copy, false, "edit.csv", import_anyway, places_here());
+    EXPECT_EQ(imported.how, import_result::ended::not_the_game);
+    EXPECT_EQ(message_for(imported).text, told);
+    for (const restore_result& restored :
+         {restore_executable(copy, "", true, places_here()),
+          restore_kept_table(copy, kept_table::original, places_here())}) {
+        EXPECT_EQ(restored.how, restore_result::ended::refused);
+        EXPECT_EQ(message_for(restored).text, told);
+    }
+    recording_dialogs dialogs;
+    restore_game(copy, dialogs, places_here());
+    EXPECT_TRUE(dialogs.menus.empty());
+    EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"error: " + told});
+    EXPECT_TRUE(read_file(copy) == bytes) << "nothing is written into a copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyNamedAsTheGame,
+    ::testing::Values(copy_as_game_case{"its_last_backup",
+                                        [] {
+                                            keep_copies_of("Tarvolo.exe");
+                                            return std::filesystem::path("Tarvolo.bak");
+                                        },
+                                        true},
+                      copy_as_game_case{"an_earlier_versions_untouched_copy",
+                                        [] {
+                                            make_earlier_untouched_copy("Tarvolo.exe", "player");
+                                            return std::filesystem::path(
+                                                "player/Tarvolo original.bak");
+                                        },
+                                        true},
+                      copy_as_game_case{"a_copy_of_no_record_in_the_players_folder",
+                                        [] {
+                                            std::filesystem::create_directory("player");
+                                            std::filesystem::copy_file("Tarvolo.exe",
+                                                                       "player/Tarvolo.bak");
+                                            return std::filesystem::path("player/Tarvolo.bak");
+                                        },
+                                        false}),
+    testing::case_name);
 
 }  // namespace
 }  // namespace tarvolo

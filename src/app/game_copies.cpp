@@ -215,6 +215,19 @@ std::optional<copy_record> read_record(const std::filesystem::path& copy) {
     }
 }
 
+std::optional<std::filesystem::path> copy_of_which_game(const std::filesystem::path& file,
+                                                        const copy_places& places) {
+    if (const std::optional<copy_record> record = read_record(file)) {
+        return record->game;
+    }
+    const std::filesystem::path folder = system::full_path(file).parent_path();
+    if (file.extension() == ".bak" && !places.untouched.empty() &&
+        (folder == places.untouched || system::same_file(folder, places.untouched))) {
+        return std::filesystem::path();
+    }
+    return std::nullopt;
+}
+
 std::vector<game_copy> copies_of(const std::filesystem::path& exe, const copy_places& places) {
     const std::filesystem::path game = game_file_of(exe);
     std::vector<game_copy> backups;

@@ -203,6 +203,12 @@ import_result import_map_file(const std::filesystem::path& exe, bool backup,
                               const copy_places& places) {
     import_result result{import_result::ended::imported, exe};
     try {
+        if (const auto game =
+                in_role(file_role::executable, [&] { return copy_of_which_game(exe, places); })) {
+            result.how = import_result::ended::not_the_game;
+            result.copy_of = *game;
+            return result;
+        }
         const checked_import checked = read_plan(exe, map);
         if (checked.result.how != check_result::ended::complete &&
             checked.result.how != check_result::ended::stopped) {

@@ -238,7 +238,17 @@ std::string restored_text(const restore_result& ended) {
     return text;
 }
 
+// The file named as the game is one of the tool's copies.
+std::string not_the_game_text(const std::filesystem::path& file,
+                              const std::filesystem::path& game) {
+    return game.empty() ? texts::is_a_copy(system::utf8(file))
+                        : texts::is_a_copy_of(system::utf8(file), system::utf8(game));
+}
+
 std::string refused_text(const restore_result& ended) {
+    if (ended.game_is_a_copy_of) {
+        return not_the_game_text(ended.game, *ended.game_is_a_copy_of);
+    }
     if (!ended.other_game.empty()) {
         return texts::copy_of_another_game(system::utf8(ended.copy), system::utf8(ended.other_game),
                                            system::utf8(ended.game));
@@ -295,6 +305,9 @@ message import_box(const import_result& ended, audience reader) {
                                 ended.failure);
         case ended_as::table_missing:
             return {kind::error, texts::executable_too_short(name)};
+        case ended_as::not_the_game:
+            return {kind::error,
+                    not_the_game_text(system::full_path(ended.executable), ended.copy_of)};
     }
     return {kind::none, ""};
 }

@@ -80,9 +80,25 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     }
 }
 
+// Whether the file named as the game is one of the tool's copies: the
+// restore is then refused, and `result` says whose copy it is.
+bool named_a_copy(const std::filesystem::path& exe, const copy_places& places,
+                  restore_result& result) {
+    result.game_is_a_copy_of =
+        in_role(file_role::executable, [&] { return copy_of_which_game(exe, places); });
+    if (result.game_is_a_copy_of) {
+        result.how = restore_result::ended::refused;
+    }
+    return result.game_is_a_copy_of.has_value();
+}
+
 // The game's states offered, and the one chosen put back after a Yes.
 restore_result offer_states(const std::filesystem::path& exe, user_dialogs& dialogs,
                             const copy_places& places) {
+    restore_result refused{restore_result::ended::refused, system::full_path(exe)};
+    if (named_a_copy(exe, places, refused)) {
+        return refused;
+    }
     const std::vector<offered_state> states = states_of(exe, places);
     if (states.empty()) {
         return {restore_result::ended::no_copies, exe};
@@ -155,6 +171,9 @@ restore_result restore_picked(const std::filesystem::path& exe, const entry_pick
                               const copy_places& places) {
     restore_result result{restore_result::ended::restored, system::full_path(exe)};
     try {
+        if (named_a_copy(exe, places, result)) {
+            return result;
+        }
         table::executable game = in_role(file_role::executable, [&] {
             return table::executable::open(exe, table::executable::access::update);
         });
@@ -257,6 +276,9 @@ restore_result restore_executable(const std::filesystem::path& exe,
                                   const copy_places& places) {
     restore_result result{restore_result::ended::restored, system::full_path(exe)};
     try {
+        if (named_a_copy(exe, places, result)) {
+            return result;
+        }
         result.copy = system::full_path(
             copy.empty() ? in_role(file_role::backup, [&] { return default_copy(exe, places); })
                          : copy);

@@ -128,6 +128,7 @@ int status_of(const app::import_result& ended) {
         case app::import_result::ended::stopped:
             return exit_status::malformed_map;
         case app::import_result::ended::declined:
+        case app::import_result::ended::not_the_game:
             return exit_status::surprising_map;
         default:
             return failure_status(ended.failure);
@@ -164,7 +165,7 @@ bool failed_writing_here(const std::optional<app::file_failure>& failure,
 
 // What a result adds on standard error after the box's lines.
 void tell_more(const app::restore_result& ended, std::ostream& err) {
-    if (ended.how == app::restore_result::ended::refused) {
+    if (ended.how == app::restore_result::ended::refused && !ended.game_is_a_copy_of) {
         to_error(err, app::texts::restore_refused);
     }
 }

@@ -58,6 +58,14 @@ struct copy_places {
 // to it.
 std::filesystem::path game_file_of(const std::filesystem::path& exe);
 
+// Whether the file at `file` is one of the tool's copies rather than a game:
+// one with a record of ours beside it (the game it names returned), or a
+// `.bak` in the player's folder (`places.untouched`; an empty path
+// returned, the game unknown). None for any other file. Throws
+// system::io_failure where a record is there and cannot be read.
+std::optional<std::filesystem::path> copy_of_which_game(const std::filesystem::path& file,
+                                                        const copy_places& places);
+
 // The record beside a copy: the copy's name + ".txt", which a player can
 // open too.
 std::filesystem::path record_file(const std::filesystem::path& copy);

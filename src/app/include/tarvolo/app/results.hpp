@@ -106,6 +106,7 @@ struct import_result {
         copy_failed,    // a copy of the game could not be made; nothing written
         write_failed,   // the executable could not be read or written
         table_missing,  // the executable ends before its chant table
+        not_the_game,   // the file named as the game is one of the tool's copies
     };
     ended how = ended::imported;
     std::filesystem::path executable = {};
@@ -114,6 +115,9 @@ struct import_result {
     std::optional<import_stop> stop = {};
     // The entries written, in Team ID order.
     std::vector<entry_change> changes = {};
+    // The game that the file named as the game is a copy of (empty where
+    // its record does not say): only an import that ended `not_the_game`.
+    std::filesystem::path copy_of = {};
     // The backup this import made, by its full path.
     std::filesystem::path backup = {};
     // The journal that keeps the table this import replaced, and whether
@@ -152,6 +156,9 @@ struct restore_result {
     std::optional<size_mismatch> sizes = {};
     // The game that a refused copy's record names.
     std::filesystem::path other_game = {};
+    // Where the file named as the game is one of the tool's copies: the
+    // game it is a copy of (empty where its record does not say). Refused.
+    std::optional<std::filesystem::path> game_is_a_copy_of = {};
     // The copy says of no game: an earlier version made it.
     bool unrecorded_copy = false;
     // As an import's: where the table it replaced is kept, and whether

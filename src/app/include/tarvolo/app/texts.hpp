@@ -244,6 +244,17 @@ inline std::string copy_of_another_game(const std::string& copy, const std::stri
     return "\u00ab" + copy + "\u00bb es una copia de \u00ab" + its_game + "\u00bb, no de \u00ab" +
            exe + "\u00bb.";
 }
+// A file named as the game that is one of the tool's copies: nothing is
+// written into a copy.
+inline std::string is_a_copy_of(const std::string& copy, const std::string& game) {
+    return "\u00ab" + copy + "\u00bb es una copia de \u00ab" + game +
+           "\u00bb, no el juego: elija el juego. No se escribi\u00f3 nada.";
+}
+inline std::string is_a_copy(const std::string& copy) {
+    return "\u00ab" + copy +
+           "\u00bb es una de las copias que guarda la herramienta, no el juego: elija el "
+           "juego. No se escribi\u00f3 nada.";
+}
 // A copy an earlier version made, with no record of its game.
 inline constexpr const char* copy_without_record =
     "La copia no dice de qu\u00e9 juego es (la hizo una versi\u00f3n anterior de la "

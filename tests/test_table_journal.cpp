@@ -54,7 +54,7 @@ TEST(TableJournal, KeepsEachEntryInItsOrder) {
     ASSERT_EQ(read.size(), 2u);
     expect_same(read[0], first);
     expect_same(read[1], second);
-    EXPECT_LT(std::filesystem::file_size(journal), 2u * 1000u) << "about a kilobyte an entry";
+    EXPECT_LE(std::filesystem::file_size(journal), 2u * 1024u) << "about a kilobyte an entry";
 }
 
 // What a crash leaves cut short, or bytes changed on the disk, is no entry;

@@ -199,6 +199,25 @@ void make_journal(const std::filesystem::path& journal) {
     }
 }
 
+// The journal held for appending, made (with its folder) where it is not
+// there yet.
+system::file held_journal(const std::filesystem::path& journal) {
+    const auto held = [&journal] {
+        return system::file::open_exclusive(journal, system::file::access::read_write,
+                                            table::wait_for_another_writer,
+                                            system::file::opened_by::the_tool_only);
+    };
+    try {
+        return held();
+    } catch (const system::io_failure& failed) {
+        if (failed.cause() != system::failure_cause::not_found) {
+            throw;
+        }
+    }
+    make_journal(journal);
+    return held();
+}
+
 }  // namespace
 
 std::filesystem::path journal_folder() {
@@ -212,10 +231,7 @@ std::filesystem::path journal_of(const std::filesystem::path& folder,
 }
 
 bool keep_table(const std::filesystem::path& journal, const journal_entry& entry) {
-    make_journal(journal);
-    system::file kept = system::file::open_exclusive(journal, system::file::access::read_write,
-                                                     table::wait_for_another_writer,
-                                                     system::file::opened_by::the_tool_only);
+    system::file kept = held_journal(journal);
     const std::uint64_t end = end_of(kept);
     const bytes out = encoded(entry);
     kept.write_at(end, out.data(), out.size());

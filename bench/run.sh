@@ -49,6 +49,12 @@ rows = [lines[0]] + ["%s,%d,%s" % (t, (int(b) + 1) % 65536, a)
                      for t, b, a in (line.split(",") for line in lines[1:] if line)]
 open("changed.csv", "w", newline="").write("\r\n".join(rows) + "\r\n")
 CHANGED
+# The floor writes a game of its own: the tool's game is written by nothing
+# else between its imports.
+cp Tarvolo.exe floor.exe
+# A game moved to another disk, its bytes written there long ago: a new
+# file each round, flushed before the import is timed.
+printf 'cp Tarvolo.exe moved.exe && sync moved.exe\n' >move.sh
 reset_table="dd if=table.bin of=Tarvolo.exe bs=4 seek=1799094 conv=notrunc status=none"
 
 echo "== Google Benchmark, in process"
@@ -83,8 +89,8 @@ echo "== The same, round by round, medians (ms)"
 "$interleave" 1000 - /bin/true - "$cli --version" \
     - "$cli export Tarvolo.exe" - "$floors export Tarvolo.exe floor.csv" \
     - "$cli import Tarvolo.exe changed.csv" - "$cli import Tarvolo.exe full.csv" \
-    - "$floors import Tarvolo.exe changed.csv" \
-    "cp Tarvolo.exe moved.exe" "$cli import moved.exe changed.csv" \
+    - "$floors import floor.exe changed.csv" \
+    "sh move.sh" "$cli import moved.exe changed.csv" \
     - "$floors read moved.exe -" | tee "$results/interleaved.json"
 
 echo "== Import with backup against a plain copy flushed to disk"
@@ -140,7 +146,7 @@ goals = [
     ("export / export floor", turns["tarvolo-chants export Tarvolo.exe"] /
      turns["floors export Tarvolo.exe floor.csv"], 1.2),
     ("import / import floor", turns["tarvolo-chants import Tarvolo.exe changed.csv"] /
-     turns["floors import Tarvolo.exe changed.csv"], 1.2),
+     turns["floors import floor.exe changed.csv"], 1.2),
     ("moved import / one read", turns["tarvolo-chants import moved.exe changed.csv"] /
      turns["floors read moved.exe -"], 1.5),
     ("export / CLI start-up", cli["export"] / cli["startup"], 1.5),

@@ -113,6 +113,52 @@ INSTANTIATE_TEST_SUITE_P(
                      restore_result::ended::copy_is_the_game, false}),
     testing::case_name);
 
+// A backup of the game's size is judged by its bytes outside the chant
+// table: only one of this build goes back unforced, whatever its record
+// says.
+struct build_case {
+    const char* name;
+    std::uint64_t changed_at;  // a byte of the backup changed there, outside the table
+    bool force;
+    restore_result::ended ends;
+};
+
+void PrintTo(const build_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RestoreOfAnotherBuild : public ::testing::TestWithParam<build_case> {
+  protected:
+    scratch_dir dir_;
+};
+
+TEST_P(RestoreOfAnotherBuild, IsRefusedUnlessForced) {
+    const build_case& c = GetParam();
+    make_executable("Tarvolo.exe");
+    keep_copies_of("Tarvolo.exe");
+    const std::uint64_t at = c.changed_at == 0 ? 0 : table_offset_of("Tarvolo.exe") + table_size;
+    put_bytes("Tarvolo.bak", at, {0x42});  // edited by hand, or another build
+    put_entry("Tarvolo.exe", table_offset_of("Tarvolo.exe"), 5, 77, 1);
+    const std::string before = read_file("Tarvolo.exe");
+    const restore_result ended = restore_executable("Tarvolo.exe", "", c.force, places_here());
+    EXPECT_EQ(ended.how, c.ends);
+    if (c.ends == restore_result::ended::refused) {
+        EXPECT_EQ(message_for(ended).text,
+                  texts::copy_of_another_build(full("Tarvolo.bak"), full("Tarvolo.exe")));
+        EXPECT_TRUE(read_file("Tarvolo.exe") == before);
+    } else {
+        EXPECT_TRUE(read_file("Tarvolo.exe") == read_file("Tarvolo.bak"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, RestoreOfAnotherBuild,
+    ::testing::Values(build_case{"edited_at_its_start", 0, false, restore_result::ended::refused},
+                      build_case{"edited_after_the_table", 1, false,
+                                 restore_result::ended::refused},
+                      build_case{"edited_and_forced", 1, true, restore_result::ended::restored}),
+    testing::case_name);
+
 TEST(RestoreTold, NamesTheFileItLookedForAndWhyItRefused) {
     scratch_dir dir;
     write_file("Tarvolo.exe", changed);

@@ -249,6 +249,9 @@ std::string refused_text(const restore_result& ended) {
     if (ended.game_is_a_copy_of) {
         return not_the_game_text(ended.game, *ended.game_is_a_copy_of);
     }
+    if (ended.other_build) {
+        return texts::copy_of_another_build(system::utf8(ended.copy), system::utf8(ended.game));
+    }
     if (!ended.other_game.empty()) {
         return texts::copy_of_another_game(system::utf8(ended.copy), system::utf8(ended.other_game),
                                            system::utf8(ended.game));

@@ -20,16 +20,34 @@ bool of_the_game(const copy_record& record, const std::filesystem::path& game) {
     return record.game == game || system::same_file(record.game, game);
 }
 
-// Whether the copy may go back over the game: the record's game, and the
-// sizes, told in `result` where they disagree.
+// Whether a copy and a game both holding a whole table are of one build:
+// their bytes outside the table alike. Files too short for a table are
+// judged by their sizes alone.
+bool of_another_build(const system::file& copy, const system::file& game,
+                      const std::filesystem::path& folder) {
+    const std::uint64_t size = game.size_when_opened();
+    if (!table::table_location::for_size(size).holds_whole_table()) {
+        return false;
+    }
+    return in_role(file_role::backup, [&] { return known_identity(copy, folder); }) !=
+           in_role(file_role::executable, [&] { return known_identity(game, folder); });
+}
+
+// Whether the copy may go back over the game: the record's game, the sizes,
+// and the bytes outside the table, told in `result` where they disagree.
 bool agrees(const std::optional<copy_record>& record, const std::filesystem::path& game,
-            std::uint64_t copy_size, std::uint64_t game_size, bool force, restore_result& result) {
+            const system::file& copy, const system::file& old, const copy_places& places,
+            bool force, restore_result& result) {
     if (record && !of_the_game(*record, game)) {
         result.other_game = record->game;
         return force;
     }
-    if (copy_size != game_size) {
-        result.sizes = size_mismatch{copy_size, game_size};
+    if (copy.size_when_opened() != old.size_when_opened()) {
+        result.sizes = size_mismatch{copy.size_when_opened(), old.size_when_opened()};
+        return force;
+    }
+    if (of_another_build(copy, old, places.journals)) {
+        result.other_build = true;
         return force;
     }
     return true;
@@ -57,8 +75,8 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     result.unrecorded_copy = !record;
     system::copy_back_checks checks;
     checks.wait = table::wait_for_another_writer;
-    checks.agree = [&](std::uint64_t copy_size, std::uint64_t game_size) {
-        return agrees(record, game, copy_size, game_size, force, result);
+    checks.agree = [&](const system::file& copy, const system::file& old) {
+        return agrees(record, game, copy, old, places, force, result);
     };
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();

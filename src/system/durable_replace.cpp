@@ -152,7 +152,7 @@ copied_back copy_back(const std::filesystem::path& target, const std::filesystem
     if (same_file(game, source)) {
         return copied_back::same_file;
     }
-    if (!checks.agree(copy.size_when_opened(), old.size_when_opened())) {
+    if (!checks.agree(copy, old)) {
         return copied_back::declined;
     }
     checks.before(old);

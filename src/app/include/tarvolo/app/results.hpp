@@ -159,6 +159,9 @@ struct restore_result {
     // Where the file named as the game is one of the tool's copies: the
     // game it is a copy of (empty where its record does not say). Refused.
     std::optional<std::filesystem::path> game_is_a_copy_of = {};
+    // The copy's bytes outside the chant table are not the game's: another
+    // build of it, or a copy edited by hand. Refused.
+    bool other_build = false;
     // The copy says of no game: an earlier version made it.
     bool unrecorded_copy = false;
     // As an import's: where the table it replaced is kept, and whether

@@ -255,6 +255,12 @@ inline std::string is_a_copy(const std::string& copy) {
            "\u00bb es una de las copias que guarda la herramienta, no el juego: elija el "
            "juego. No se escribi\u00f3 nada.";
 }
+// A copy of the game's size whose bytes outside the chant table differ.
+inline std::string copy_of_another_build(const std::string& copy, const std::string& exe) {
+    return "\u00ab" + copy + "\u00bb no es una copia de esta versi\u00f3n de \u00ab" + exe +
+           "\u00bb: sus bytes fuera de la tabla de c\u00e1nticos son otros (otra versi\u00f3n "
+           "del juego, o una copia editada).";
+}
 // A copy an earlier version made, with no record of its game.
 inline constexpr const char* copy_without_record =
     "La copia no dice de qu\u00e9 juego es (la hizo una versi\u00f3n anterior de la "

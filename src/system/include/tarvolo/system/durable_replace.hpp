@@ -57,8 +57,8 @@ class source_failure : public io_failure {
 struct copy_back_checks {
     // How long another run of the tool that writes the target is waited for.
     std::chrono::milliseconds wait;
-    // Given the sizes of both: false leaves everything as it was.
-    std::function<bool(std::uint64_t source_size, std::uint64_t target_size)> agree;
+    // Given both, opened: false leaves everything as it was.
+    std::function<bool(const file& source, const file& target)> agree;
     // Done with the target held, just before it is replaced (a copy of it
     // kept, say); what it throws leaves the target as it was.
     std::function<void(const file& target)> before;

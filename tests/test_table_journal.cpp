@@ -9,6 +9,7 @@
 #endif
 
 #include "tarvolo/app/map_import.hpp"
+#include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/restore.hpp"
 #include "tarvolo/table/executable.hpp"
 #include "test_support.hpp"
@@ -207,6 +208,20 @@ TEST(RestoreKeptTable, AGameWithNoJournalIsToldSo) {
         restore_kept_table("game.exe", kept_table::original, places_here());
     EXPECT_EQ(ended.how, restore_result::ended::no_kept_tables);
     EXPECT_TRUE(read_file("game.exe") == updated);
+    // Told: the tool wrote this very file, then, as another build.
+    ASSERT_TRUE(ended.updated_since);
+    const std::string changed_line =
+        texts::changed_outside_the_table("game.exe", texts::date_text(*ended.updated_since));
+    EXPECT_NE(message_for(ended).text.find('\n' + changed_line), std::string::npos);
+    // The next import keeps this build's untouched game, and says so too.
+    write_file("edit.csv", header + "2,6,x_text.afs\r\n");
+    const import_result imported =
+        import_map_file("game.exe", false, "edit.csv", import_anyway, places_here());
+    EXPECT_TRUE(imported.untouched_kept);
+    EXPECT_NE(message_for(imported).text.find('\n' + changed_line), std::string::npos);
+    EXPECT_EQ(restore_kept_table("game.exe", kept_table::original, places_here()).how,
+              restore_result::ended::restored);
+    EXPECT_TRUE(read_file("game.exe") == updated) << "the updated build, untouched";
 }
 
 }  // namespace

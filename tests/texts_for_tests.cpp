@@ -47,6 +47,7 @@ int main() {
         {"map_kept", texts::map_kept},
         {"no_entry_changed", texts::entries_changed(0)},
         {"untouched_kept_at", texts::untouched_kept_at},
+        {"changed_outside_the_table", before_the_number(texts::changed_outside_the_table("", "7"))},
         {"state_before_import",
          texts::state_before_item(false, "", "")
              .substr(0, texts::state_before_item(false, "", "").find('\xC2'))},

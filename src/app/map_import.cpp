@@ -8,6 +8,7 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/map/map_reading.hpp"
+#include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
 
@@ -138,6 +139,10 @@ void write_plan(const std::filesystem::path& path, bool backup, const checked_im
     });
     result.journal = kept.journal;
     result.untouched_kept = kept.first;
+    if (kept.first) {
+        result.updated_since =
+            last_written_as_another_build(exe.file().path(), identity, places.journals);
+    }
     in_role(file_role::executable, [&] {
         result.changes = write_changes(exe, *plan);
         exe.flush();

@@ -399,6 +399,11 @@ message message_for(const check_result& ended, audience) {
 message message_for(const import_result& ended, audience reader) {
     message told = import_box(ended, reader);
     told.text += copies_text(ended, reader);
+    if (ended.updated_since) {
+        told.text +=
+            '\n' + texts::changed_outside_the_table(system::utf8(ended.executable.filename()),
+                                                    texts::date_text(*ended.updated_since));
+    }
     if (ended.unlocked) {
         told.text += '\n' + texts::not_held(system::utf8(system::full_path(ended.executable)));
     }
@@ -410,6 +415,11 @@ message message_for(const import_result& ended, audience reader) {
 
 message message_for(const restore_result& ended, audience) {
     message told = restore_box(ended);
+    if (ended.updated_since) {
+        told.text +=
+            '\n' + texts::changed_outside_the_table(system::utf8(ended.game.filename()),
+                                                    texts::date_text(*ended.updated_since));
+    }
     if (ended.untouched_kept) {
         told.text += '\n' + std::string(texts::untouched_kept_at) + system::utf8(ended.journal);
     }

@@ -98,6 +98,11 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     }
 }
 
+table::game_identity identity_of_file(const std::filesystem::path& exe,
+                                      const std::filesystem::path& folder) {
+    return known_identity(system::file::open_existing(exe, system::file::access::read), folder);
+}
+
 // Whether the file named as the game is one of the tool's copies: the
 // restore is then refused, and `result` says whose copy it is.
 bool named_a_copy(const std::filesystem::path& exe, const copy_places& places,
@@ -119,7 +124,11 @@ restore_result offer_states(const std::filesystem::path& exe, user_dialogs& dial
     }
     const std::vector<offered_state> states = states_of(exe, places);
     if (states.empty()) {
-        return {restore_result::ended::no_copies, exe};
+        restore_result none{restore_result::ended::no_copies, exe};
+        const table::game_identity identity =
+            in_role(file_role::executable, [&] { return identity_of_file(exe, places.journals); });
+        none.updated_since = last_written_as_another_build(exe, identity, places.journals);
+        return none;
     }
     std::vector<std::string> offered;
     for (const offered_state& state : states) {
@@ -161,11 +170,6 @@ bool same_entry(const journal_entry& a, const journal_entry& b) {
 using entry_pick = std::function<std::optional<std::size_t>(
     const std::vector<journal_entry>& entries, const std::filesystem::path& game)>;
 
-table::game_identity identity_of_file(const std::filesystem::path& exe,
-                                      const std::filesystem::path& folder) {
-    return known_identity(system::file::open_existing(exe, system::file::access::read), folder);
-}
-
 void put_back(table::executable& game, const table::game_identity& identity,
               const journal_entry& kept, const copy_places& places, restore_result& result) {
     const kept_table_entry replaced = in_role(file_role::backup, [&] {
@@ -203,6 +207,10 @@ restore_result restore_picked(const std::filesystem::path& exe, const entry_pick
         const std::optional<std::size_t> picked = pick(entries, system::real_path(exe));
         if (!picked || !game.location().holds_whole_table()) {
             result.how = restore_result::ended::no_kept_tables;
+            if (entries.empty()) {
+                result.updated_since =
+                    last_written_as_another_build(exe, identity, places.journals);
+            }
             return result;
         }
         const journal_entry& kept = entries[*picked];

@@ -263,4 +263,27 @@ std::vector<journal_entry> read_journal(const std::filesystem::path& journal) {
     return entries;
 }
 
+std::optional<std::int64_t> last_written_as_another_build(const std::filesystem::path& game,
+                                                          const table::game_identity& identity,
+                                                          const std::filesystem::path& folder) {
+    const std::string own = identity.text() + ".journal";
+    std::optional<std::int64_t> last;
+    try {
+        const std::filesystem::path file = system::real_path(game);
+        for (const std::filesystem::path& name : system::names_in(folder)) {
+            if (system::utf8(name) == own || name.extension() != ".journal") {
+                continue;
+            }
+            for (const journal_entry& entry : read_journal(folder / name)) {
+                if (entry.game == file && (!last || entry.when > *last)) {
+                    last = entry.when;
+                }
+            }
+        }
+    } catch (const system::io_failure&) {
+        return std::nullopt;  // what could not be read tells nothing
+    }
+    return last;
+}
+
 }  // namespace tarvolo::app

@@ -383,7 +383,11 @@ def check_case(tool, rng, work):
         # earlier run) and the way back.
         untouched = as_written(TEXTS["untouched_kept_at"]) in message
         assert untouched or RUNNER or not changed, message
-        assert message.count("\n") == 2 + (backup + 1 + untouched if changed else 0), message
+        # Each case's game is another build at the same path: the tool says
+        # it has changed outside its table since it last wrote it.
+        updated = as_written(TEXTS["changed_outside_the_table"]) in message
+        assert message.count("\n") == 2 + (backup + 1 + untouched + updated if changed else 0), \
+            message
     if status == 4:
         message = told(result)
         assert message.startswith(as_written(TEXTS["findings_intro"]) + "\n"), message

@@ -124,6 +124,9 @@ struct import_result {
     // that table is the first it keeps: the untouched game's.
     std::filesystem::path journal = {};
     bool untouched_kept = false;
+    // The game had changed outside its table (an update) since the tool last
+    // wrote it, then: the untouched game kept now is this build's.
+    std::optional<std::int64_t> updated_since = {};
     // A backup was asked for, and not made: nothing changed.
     bool backup_skipped = false;
     // The game was written without being held against another writer: its
@@ -168,6 +171,9 @@ struct restore_result {
     // that was the untouched game's.
     std::filesystem::path journal = {};
     bool untouched_kept = false;
+    // As an import's: nothing was kept of this build, but the tool wrote the
+    // game, then, as another build (an update since).
+    std::optional<std::int64_t> updated_since = {};
     // As an import's: the game was not held while it was put back.
     bool unlocked = false;
     // A table kept in the game's journal that was put back, in place of a

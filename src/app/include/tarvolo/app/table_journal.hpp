@@ -7,6 +7,7 @@
 // path, name or folder since.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ struct kept_table_entry {
 kept_table_entry keep_table_of(const system::file& game, const table::game_identity& identity,
                                journal_step step, const std::string& source,
                                const std::filesystem::path& folder);
+
+// When the tool last wrote the file at `game` while it was of another
+// identity than `identity`, by the journals in `folder`: the game has
+// changed outside its table since (an update, a patch). None where no
+// other journal names it, or the journals cannot be read.
+std::optional<std::int64_t> last_written_as_another_build(const std::filesystem::path& game,
+                                                          const table::game_identity& identity,
+                                                          const std::filesystem::path& folder);
 
 // The entries of `journal`, oldest first; none where there is no journal.
 // An entry cut short by a crash, and anything after it, is no entry. Throws

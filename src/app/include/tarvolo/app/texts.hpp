@@ -321,6 +321,13 @@ inline std::string no_kept_tables_of(const std::string& game) {
            "o restauraci\u00f3n.";
 }
 
+// A game whose bytes outside the table changed since the tool last wrote it.
+inline std::string changed_outside_the_table(const std::string& game, const std::string& date) {
+    return game + " ha cambiado fuera de la tabla de c\u00e1nticos desde el " + date +
+           ": una actualizaci\u00f3n o un parche. Lo guardado de la versi\u00f3n anterior no "
+           "se le pone.";
+}
+
 // The command-line tool's restore --list.
 inline std::string copies_heading(const std::string& game) {
     return "Lo guardado de \"" + game + "\":";

@@ -55,7 +55,10 @@ cp Tarvolo.exe floor.exe
 # A game moved to another disk, its bytes written there long ago: a new
 # file each round, flushed before the import is timed.
 printf 'cp Tarvolo.exe moved.exe && sync moved.exe\n' >move.sh
-reset_table="dd if=table.bin of=Tarvolo.exe bs=4 seek=1799094 conv=notrunc status=none"
+# The table put back as it was by the tool itself, so that nothing else
+# writes the game between its imports and its identity stays remembered,
+# as between a player's imports.
+reset_table="$cli import Tarvolo.exe full.csv"
 
 echo "== Google Benchmark, in process"
 "$root/build/bench/bench/bench_operations" --benchmark_repetitions=5 \
@@ -97,7 +100,7 @@ echo "== Import with backup against a plain copy flushed to disk"
 # Both through the same shell; the backup, like the copy, is on the disk
 # when the command ends (and so are the executable's new bytes).
 # Each run starts with nothing left to write back from the one before.
-hyperfine --prepare "$reset_table && sync" --prepare sync --warmup 5 --runs 60 \
+hyperfine --prepare "$reset_table >/dev/null && sync" --prepare sync --warmup 5 --runs 60 \
     --export-json "$results/backup.json" --export-markdown "$results/backup.md" \
     -n "import --backup" "$cli import --backup Tarvolo.exe changed.csv" \
     -n "cp && sync" "cp Tarvolo.exe copy.bin && sync copy.bin"

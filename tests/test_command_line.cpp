@@ -1643,9 +1643,10 @@ TEST(CommandLineTogether, AGameHeldTooLongIsToldAndLeftAsItWas) {
     const auto waited = run({"import", "--backup", "Tarvolo.exe", "edit.csv"});
     close(held);
     EXPECT_EQ(waited.status, exit_status::busy);
+    // The cause, and no advice about permissions, which are not to blame.
     EXPECT_EQ(
         waited.err,
-        on_stderr(write_error_box.substr(7) + '\n' +
+        on_stderr(std::string(texts::executable_write_failed) + '\n' +
                   failure(texts::steps::open, full("Tarvolo.exe"), texts::causes::locked) + '\n'));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));

@@ -285,6 +285,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error al escribir en Tarvolo.exe\nno se pudo abrir \"juego.exe\": el "
                      "archivo est\u00e1 en uso por otro programa (cierre el juego e "
                      "int\u00e9ntelo de nuevo)"},
+        message_case{"write_failed_another_run_writing",
+                     message_for(import_failed(import_ended::write_failed, file_step::open,
+                                               "juego.exe", failure_cause::locked)),
+                     kind::error,
+                     "Error al escribir en Tarvolo.exe\nno se pudo abrir \"juego.exe\": otra "
+                     "importaci\u00f3n o restauraci\u00f3n lo est\u00e1 escribiendo (espere a "
+                     "que termine e int\u00e9ntelo de nuevo)"},
         message_case{"write_failed_missing",
                      message_for(import_failed(import_ended::write_failed, file_step::open,
                                                "juego.exe", failure_cause::not_found)),

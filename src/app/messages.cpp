@@ -106,6 +106,7 @@ std::string cause_text(const system::io_failure& failure, file_role role) {
 const char* write_advice(const std::optional<system::io_failure>& failure, audience reader) {
     switch (failure ? failure->cause() : failure_cause::access_denied) {
         case failure_cause::in_use:
+        case failure_cause::locked:  // another run held it: its cause says so
             return nullptr;
         case failure_cause::read_only:
             return on_windows ? texts::write_advice::read_only

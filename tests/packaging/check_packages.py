@@ -484,10 +484,14 @@ class WindowsInstaller(unittest.TestCase):
             result = typed(line_of(order))
             self.assertEqual(result.returncode, status, (order, result.stdout, result.stderr))
         self.assertNotEqual(game.read_bytes(), untouched)
-        self.assertEqual(result.stdout.count(".bak"), 2, result.stdout)
-        result = typed(line_of('restore "'))
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        self.assertEqual(game.read_bytes(), untouched, "the way back did not give the game back")
+        # The untouched game, kept in the journal, and the one backup.
+        self.assertIn("restore --original", result.stdout)
+        self.assertEqual(result.stdout.count(".bak"), 1, result.stdout)
+        for order in ("restore --undo", 'restore "'):
+            result = typed(line_of(order))
+            self.assertEqual(result.returncode, 0, (order, result.stdout + result.stderr))
+            self.assertEqual(game.read_bytes(), untouched,
+                             "%s did not give the game back" % order)
 
     def test_6_uninstaller_removes_the_programs(self):
         # A map and a backup in the player's own folder stay.

@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <thread>
+
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/map/map_format.hpp"
 #include "tarvolo/version.hpp"
@@ -1633,6 +1637,31 @@ TEST(CommandLineTogether, NoLocksOnTheFileSystemIsToldAndGoesOn) {
 
 // A writer that does not end in time: the import waits for it, then ends
 // with a status of its own and a line that says so, having written nothing.
+// A wait is said as it starts, not after it: the import waits while
+// another run holds the game, then writes it once that lets go.
+TEST(CommandLineTogether, AWaitIsToldAsItStarts) {
+    scratch_dir dir;
+    make_executable("Tarvolo.exe");
+    write_file("edit.csv", header + "1,5,x_text.afs\r\n");
+    // Not inherited: the tool must not hold the lock it waits for.
+    const int held = ::open("Tarvolo.exe", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const pid_t importing = start_tool({"import", "Tarvolo.exe", "edit.csv"}, "import.err");
+    const std::string told =
+        on_stderr(texts::waiting_for_another_writer(full("Tarvolo.exe")) + '\n');
+    const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    const auto so_far = [] {
+        return std::filesystem::exists("import.err") ? read_file("import.err") : std::string();
+    };
+    while (so_far() != told && std::chrono::steady_clock::now() < given_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(so_far(), told) << "not told while the game was held";
+    close(held);
+    EXPECT_EQ(status_of(importing), 0) << read_file("import.err");
+    EXPECT_EQ(entry_of("Tarvolo.exe", 1).bin_id, 5);
+}
+
 TEST(CommandLineTogether, AGameHeldTooLongIsToldAndLeftAsItWas) {
     scratch_dir dir;
     make_executable("Tarvolo.exe");
@@ -1643,10 +1672,12 @@ TEST(CommandLineTogether, AGameHeldTooLongIsToldAndLeftAsItWas) {
     const auto waited = run({"import", "--backup", "Tarvolo.exe", "edit.csv"});
     close(held);
     EXPECT_EQ(waited.status, exit_status::busy);
-    // The cause, and no advice about permissions, which are not to blame.
+    // The wait said at once; then the cause, and no advice about
+    // permissions, which are not to blame.
     EXPECT_EQ(
         waited.err,
-        on_stderr(std::string(texts::executable_write_failed) + '\n' +
+        on_stderr(texts::waiting_for_another_writer(full("Tarvolo.exe")) + '\n' +
+                  texts::executable_write_failed + '\n' +
                   failure(texts::steps::open, full("Tarvolo.exe"), texts::causes::locked) + '\n'));
     EXPECT_TRUE(read_file("Tarvolo.exe") == before);
     EXPECT_FALSE(std::filesystem::exists("Tarvolo.bak"));

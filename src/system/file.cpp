@@ -1,11 +1,31 @@
 #include "tarvolo/system/file.hpp"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "platform.hpp"
 
 namespace tarvolo::system {
+
+namespace {
+
+std::function<void(const std::filesystem::path&)>& waiting_notice() {
+    static std::function<void(const std::filesystem::path&)> notice;
+    return notice;
+}
+
+}  // namespace
+
+void set_waiting_notice(std::function<void(const std::filesystem::path&)> notice) {
+    waiting_notice() = std::move(notice);
+}
+
+void notice_waiting(const std::filesystem::path& path) {
+    if (waiting_notice()) {
+        waiting_notice()(path);
+    }
+}
 
 file::file(opened handle, std::filesystem::path path)
     : handle_(handle.handle), path_(std::move(path)), size_when_opened_(handle.size) {}

@@ -150,8 +150,9 @@ file file::open_existing(const std::filesystem::path& path, access mode) {
 }
 
 file file::open_exclusive(const std::filesystem::path& path, access mode,
-                          std::chrono::milliseconds wait, opened_by) {
+                          std::chrono::milliseconds wait, opened_by others) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool told = others == opened_by::the_tool_only;  // its own files: nobody waits long
     for (;;) {
         file opened = open_existing(path, mode);
         const int fd = descriptor(opened.handle_);
@@ -170,6 +171,10 @@ file file::open_exclusive(const std::filesystem::path& path, access mode,
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             fail(file_step::open, path, EWOULDBLOCK);
+        }
+        if (!told) {
+            notice_waiting(path);
+            told = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -173,6 +173,7 @@ file file::open_exclusive(const std::filesystem::path& path, access mode,
     // holds the file leaves no writer to see: only a second look that finds
     // none tells a program that only reads it (a running game).
     bool no_writer_seen = false;
+    bool told = false;
     for (;;) {
         try {
             return file(open_regular(path, rights_for(mode), OPEN_EXISTING, FILE_SHARE_READ), path);
@@ -189,6 +190,10 @@ file file::open_exclusive(const std::filesystem::path& path, access mode,
                 throw;
             }
             no_writer_seen = !writer;
+            if (writer && !told) {
+                notice_waiting(path);
+                told = true;
+            }
         }
         Sleep(10);
     }

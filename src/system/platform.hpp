@@ -20,6 +20,9 @@ failure_cause cause_of(int error, const std::filesystem::path& path);
 // where the kernel cannot copy, and what is left after it stopped.
 void copy_through_buffer(const file& from, file& to, std::uint64_t pos, std::uint64_t size);
 
+// Tells the waiting notice, if one is set (see set_waiting_notice).
+void notice_waiting(const std::filesystem::path& path);
+
 // Writes UTF-8 text to standard output (or error) whole; the failure, if
 // any.
 std::optional<io_failure> write_to_standard(bool error, const std::string& text);

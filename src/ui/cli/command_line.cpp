@@ -566,7 +566,20 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
     if (const std::optional<std::string> wrong = parse(*found, args, call)) {
         return usage_error(*wrong, err);
     }
+    const told_while_waiting waiting(err);
     return guarded([&] { return found->run(call, out, err); }, err);
+}
+
+told_while_waiting::told_while_waiting(std::ostream& err) {
+    system::set_waiting_notice([&err](const std::filesystem::path& game) {
+        to_error(err,
+                 app::texts::waiting_for_another_writer(system::utf8(system::full_path(game))));
+        err.flush();
+    });
+}
+
+told_while_waiting::~told_while_waiting() {
+    system::set_waiting_notice({});
 }
 
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,

@@ -321,6 +321,12 @@ inline std::string no_kept_tables_of(const std::string& game) {
            "o restauraci\u00f3n.";
 }
 
+// Told at once where another import or restore holds the game.
+inline std::string waiting_for_another_writer(const std::string& game) {
+    return "Esperando a que termine otra importaci\u00f3n o restauraci\u00f3n de \u00ab" + game +
+           "\u00bb\u2026";
+}
+
 // A game whose bytes outside the table changed since the tool last wrote it.
 inline std::string changed_outside_the_table(const std::string& game, const std::string& date) {
     return game + " ha cambiado fuera de la tabla de c\u00e1nticos desde el " + date +

@@ -4,12 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "tarvolo/system/io_failure.hpp"
 
 namespace tarvolo::system {
+
+// Told once per opening, with the file's path, when file::open_exclusive()
+// must wait for another run of the tool that holds a file any program may
+// open (a game): set by a front-end that can say so at once, cleared by
+// setting an empty one.
+void set_waiting_notice(std::function<void(const std::filesystem::path&)> notice);
 
 // One open regular file, used through positioned, unbuffered reads and
 // writes: what a call reports is what the file holds, and nothing is written

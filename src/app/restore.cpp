@@ -240,7 +240,8 @@ std::vector<offered_state> states_of(const std::filesystem::path& exe, const cop
         in_role(file_role::executable, [&] { return identity_of_file(exe, places.journals); });
     const std::vector<journal_entry> entries = in_role(
         file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
-    const std::filesystem::path game = system::real_path(exe);
+    const std::filesystem::path game =
+        in_role(file_role::executable, [&] { return system::real_path(exe); });
     std::vector<offered_state> states;
     for (std::size_t i = entries.size(); i-- > 1;) {
         if (entries[i].game == game) {

@@ -40,7 +40,7 @@ void expect_same(const journal_entry& read, const journal_entry& kept) {
 }
 
 game_identity identity_of_file(const std::filesystem::path& exe) {
-    return table::executable::open(exe, table::executable::access::read).identity();
+    return table::identity_of(system::file::open_existing(exe, system::file::access::read));
 }
 
 TEST(TableJournal, KeepsEachEntryInItsOrder) {

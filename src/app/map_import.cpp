@@ -8,7 +8,6 @@
 #include "tarvolo/app/messages.hpp"
 #include "tarvolo/app/table_journal.hpp"
 #include "tarvolo/map/map_reading.hpp"
-#include "tarvolo/system/io_failure.hpp"
 #include "tarvolo/system/paths.hpp"
 #include "tarvolo/table/executable.hpp"
 

@@ -25,10 +25,6 @@ chant_table executable::read_table() const {
     return read_table_at(location_.offset);
 }
 
-game_identity executable::identity() const {
-    return identity_of(file_);
-}
-
 game_identity identity_of(const system::file& game) {
     const table_location at = table_location::for_size(game.size_when_opened());
     return {at.file_size, system::hash_outside(game, at.offset, table_size)};

@@ -64,8 +64,6 @@ class executable {
 
     // The whole table, in one read.
     chant_table read_table() const;
-    // Reads the whole file but its table.
-    game_identity identity() const;
     // Why the table read at its offset does not look like the game's, if it
     // does not.
     std::optional<unlikely_table> doubt_about(const chant_table& read) const;

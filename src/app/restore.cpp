@@ -1,6 +1,5 @@
 #include "tarvolo/app/restore.hpp"
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -24,19 +23,20 @@ bool of_the_game(const copy_record& record, const std::filesystem::path& game) {
 // their bytes outside the table alike. Files too short for a table are
 // judged by their sizes alone.
 bool of_another_build(const system::file& copy, const system::file& game,
+                      const std::function<table::game_identity()>& game_identity,
                       const std::filesystem::path& folder) {
-    const std::uint64_t size = game.size_when_opened();
-    if (!table::table_location::for_size(size).holds_whole_table()) {
+    if (!table::table_location::for_size(game.size_when_opened()).holds_whole_table()) {
         return false;
     }
     return in_role(file_role::backup, [&] { return known_identity(copy, folder); }) !=
-           in_role(file_role::executable, [&] { return known_identity(game, folder); });
+           game_identity();
 }
 
 // Whether the copy may go back over the game: the record's game, the sizes,
 // and the bytes outside the table, told in `result` where they disagree.
 bool agrees(const std::optional<copy_record>& record, const std::filesystem::path& game,
-            const system::file& copy, const system::file& old, const copy_places& places,
+            const system::file& copy, const system::file& old,
+            const std::function<table::game_identity()>& old_identity, const copy_places& places,
             bool force, restore_result& result) {
     if (record && !of_the_game(*record, game)) {
         result.other_game = record->game;
@@ -46,7 +46,7 @@ bool agrees(const std::optional<copy_record>& record, const std::filesystem::pat
         result.sizes = size_mismatch{copy.size_when_opened(), old.size_when_opened()};
         return force;
     }
-    if (of_another_build(copy, old, places.journals)) {
+    if (of_another_build(copy, old, old_identity, places.journals)) {
         result.other_build = true;
         return force;
     }
@@ -73,15 +73,26 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
         in_role(file_role::backup, [&] { return read_record(result.copy); });
     const std::filesystem::path game = game_file_of(exe);
     result.unrecorded_copy = !record;
+    // The game's identity, read once for the check and the journal.
+    std::optional<table::game_identity> old_identity;
+    const auto identity_of_old = [&](const system::file& old) {
+        if (!old_identity) {
+            old_identity = in_role(file_role::executable,
+                                   [&] { return known_identity(old, places.journals); });
+        }
+        return *old_identity;
+    };
     system::copy_back_checks checks;
     checks.wait = table::wait_for_another_writer;
     checks.agree = [&](const system::file& copy, const system::file& old) {
-        return agrees(record, game, copy, old, places, force, result);
+        return agrees(
+            record, game, copy, old, [&] { return identity_of_old(old); }, places, force, result);
     };
     checks.before = [&](const system::file& old) {
         result.unlocked = old.unheld();
+        const table::game_identity identity = identity_of_old(old);
         const kept_table_entry kept = in_role(file_role::backup, [&] {
-            return keep_table_of(old, known_identity(old, places.journals), journal_step::restore,
+            return keep_table_of(old, identity, journal_step::restore,
                                  system::utf8(result.copy.filename()), places.journals);
         });
         result.journal = kept.journal;
@@ -98,9 +109,13 @@ void copy_back(const std::filesystem::path& exe, bool force, const copy_places& 
     }
 }
 
-table::game_identity identity_of_file(const std::filesystem::path& exe,
-                                      const std::filesystem::path& folder) {
-    return known_identity(system::file::open_existing(exe, system::file::access::read), folder);
+// The identity of the game at `exe`, opened to read; the executable's
+// failure where it cannot be.
+table::game_identity identity_of_file(const std::filesystem::path& exe, const copy_places& places) {
+    return in_role(file_role::executable, [&] {
+        return known_identity(system::file::open_existing(exe, system::file::access::read),
+                              places.journals);
+    });
 }
 
 // Whether the file named as the game is one of the tool's copies: the
@@ -115,6 +130,30 @@ bool named_a_copy(const std::filesystem::path& exe, const copy_places& places,
     return result.game_is_a_copy_of.has_value();
 }
 
+// What the way back offers for the game at `exe`, of `identity` (see
+// states_of).
+std::vector<offered_state> states_for(const std::filesystem::path& exe,
+                                      const table::game_identity& identity,
+                                      const copy_places& places) {
+    const std::vector<journal_entry> entries = in_role(
+        file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
+    const std::filesystem::path game =
+        in_role(file_role::executable, [&] { return system::real_path(exe); });
+    std::vector<offered_state> states;
+    for (std::size_t i = entries.size(); i-- > 1;) {
+        if (entries[i].game == game) {
+            states.push_back({i, entries[i]});
+        }
+    }
+    if (!entries.empty()) {
+        states.push_back({0, entries.front()});
+    }
+    for (game_copy& copy : in_role(file_role::backup, [&] { return copies_of(exe, places); })) {
+        states.push_back({std::nullopt, {}, std::move(copy)});
+    }
+    return states;
+}
+
 // The game's states offered, and the one chosen put back after a Yes.
 restore_result offer_states(const std::filesystem::path& exe, user_dialogs& dialogs,
                             const copy_places& places) {
@@ -122,11 +161,10 @@ restore_result offer_states(const std::filesystem::path& exe, user_dialogs& dial
     if (named_a_copy(exe, places, refused)) {
         return refused;
     }
-    const std::vector<offered_state> states = states_of(exe, places);
+    const table::game_identity identity = identity_of_file(exe, places);
+    const std::vector<offered_state> states = states_for(exe, identity, places);
     if (states.empty()) {
         restore_result none{restore_result::ended::no_copies, exe};
-        const table::game_identity identity =
-            in_role(file_role::executable, [&] { return identity_of_file(exe, places.journals); });
         none.updated_since = last_written_as_another_build(exe, identity, places.journals);
         return none;
     }
@@ -204,7 +242,9 @@ restore_result restore_picked(const std::filesystem::path& exe, const entry_pick
             file_role::executable, [&] { return known_identity(game.file(), places.journals); });
         const std::vector<journal_entry> entries = in_role(
             file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
-        const std::optional<std::size_t> picked = pick(entries, system::real_path(exe));
+        const std::filesystem::path file =
+            in_role(file_role::executable, [&] { return system::real_path(exe); });
+        const std::optional<std::size_t> picked = pick(entries, file);
         if (!picked || !game.location().holds_whole_table()) {
             result.how = restore_result::ended::no_kept_tables;
             if (entries.empty()) {
@@ -236,25 +276,7 @@ restore_result restore_kept_table(const std::filesystem::path& exe, kept_table w
 }
 
 std::vector<offered_state> states_of(const std::filesystem::path& exe, const copy_places& places) {
-    const table::game_identity identity =
-        in_role(file_role::executable, [&] { return identity_of_file(exe, places.journals); });
-    const std::vector<journal_entry> entries = in_role(
-        file_role::backup, [&] { return read_journal(journal_of(places.journals, identity)); });
-    const std::filesystem::path game =
-        in_role(file_role::executable, [&] { return system::real_path(exe); });
-    std::vector<offered_state> states;
-    for (std::size_t i = entries.size(); i-- > 1;) {
-        if (entries[i].game == game) {
-            states.push_back({i, entries[i]});
-        }
-    }
-    if (!entries.empty()) {
-        states.push_back({0, entries.front()});
-    }
-    for (game_copy& copy : in_role(file_role::backup, [&] { return copies_of(exe, places); })) {
-        states.push_back({std::nullopt, {}, std::move(copy)});
-    }
-    return states;
+    return states_for(exe, identity_of_file(exe, places), places);
 }
 
 std::string state_description(const offered_state& state) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "tarvolo/app/byte_order.hpp"
 #include "tarvolo/system/content_hash.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -23,17 +24,11 @@ constexpr std::size_t record_size = 64;
 using record = std::array<std::uint8_t, record_size>;
 
 void put(std::uint8_t* at, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    put_number_at(at, value, 8);
 }
 
 std::uint64_t number_at(const std::uint8_t* at) {
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) {
-        value = (value << 8) | at[i];
-    }
-    return value;
+    return app::number_at(at, 8);
 }
 
 record key_of(const system::file::state& state) {

@@ -395,16 +395,19 @@ message message_for(const check_result& ended, audience) {
     return {kind::none, ""};
 }
 
+// The line of a game updated since the tool last wrote it, if it was.
+std::string updated_line(const std::filesystem::path& game, std::optional<std::int64_t> since) {
+    return since ? '\n' + texts::changed_outside_the_table(system::utf8(game.filename()),
+                                                           texts::date_text(*since))
+                 : std::string();
+}
+
 // A box about the copies an import made offers the folder of the last
 // backup, else of the journal.
 message message_for(const import_result& ended, audience reader) {
     message told = import_box(ended, reader);
     told.text += copies_text(ended, reader);
-    if (ended.updated_since) {
-        told.text +=
-            '\n' + texts::changed_outside_the_table(system::utf8(ended.executable.filename()),
-                                                    texts::date_text(*ended.updated_since));
-    }
+    told.text += updated_line(ended.executable, ended.updated_since);
     if (ended.unlocked) {
         told.text += '\n' + texts::not_held(system::utf8(system::full_path(ended.executable)));
     }
@@ -416,11 +419,7 @@ message message_for(const import_result& ended, audience reader) {
 
 message message_for(const restore_result& ended, audience) {
     message told = restore_box(ended);
-    if (ended.updated_since) {
-        told.text +=
-            '\n' + texts::changed_outside_the_table(system::utf8(ended.game.filename()),
-                                                    texts::date_text(*ended.updated_since));
-    }
+    told.text += updated_line(ended.game, ended.updated_since);
     if (ended.untouched_kept) {
         told.text += '\n' + std::string(texts::untouched_kept_at) + system::utf8(ended.journal);
     }

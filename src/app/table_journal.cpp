@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "tarvolo/app/byte_order.hpp"
 #include "tarvolo/system/content_hash.hpp"
 #include "tarvolo/system/folders.hpp"
 #include "tarvolo/system/io_failure.hpp"
@@ -30,17 +31,8 @@ constexpr std::size_t payload_most = 8 + 1 + 2 * (2 + text_most) + table::table_
 using bytes = std::vector<std::uint8_t>;
 
 void put_number(bytes& out, std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-std::uint64_t number_at(const std::uint8_t* at, int size) {
-    std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | at[i];
-    }
-    return value;
+    out.resize(out.size() + static_cast<std::size_t>(size));
+    put_number_at(out.data() + out.size() - static_cast<std::size_t>(size), value, size);
 }
 
 void put_text(bytes& out, const std::string& text) {

@@ -102,6 +102,11 @@ int descriptor(std::intptr_t handle) {
     return static_cast<int>(handle);
 }
 
+// A time as a state counts it: nanoseconds since 1970.
+std::int64_t nanoseconds(const timespec& at) {
+    return static_cast<std::int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
+}
+
 struct stat status_of(std::intptr_t handle, const std::filesystem::path& path) {
     struct stat info {};
     if (::fstat(descriptor(handle), &info) != 0) {
@@ -196,9 +201,6 @@ std::uint64_t file::size() const {
 
 std::optional<file::state> file::current_state() const {
     const struct stat info = status_of(handle_, path_);
-    const auto nanoseconds = [](const timespec& at) {
-        return static_cast<std::int64_t>(at.tv_sec) * 1000000000 + at.tv_nsec;
-    };
     return state{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                  static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim),
                  nanoseconds(info.st_ctim)};
@@ -207,7 +209,7 @@ std::optional<file::state> file::current_state() const {
 std::int64_t file::state_time_now() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return nanoseconds(now);
 }
 
 std::int64_t file::state_time_per_second() {

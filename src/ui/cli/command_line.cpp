@@ -163,6 +163,22 @@ bool failed_writing_here(const std::optional<app::file_failure>& failure,
     return failure->path().parent_path() == here;
 }
 
+// For as long as it lives, a wait for another run that writes the game is
+// told on `err` at once.
+class told_while_waiting {
+  public:
+    explicit told_while_waiting(std::ostream& err) {
+        system::set_waiting_notice([&err](const std::filesystem::path& game) {
+            to_error(err,
+                     app::texts::waiting_for_another_writer(system::utf8(system::full_path(game))));
+            err.flush();
+        });
+    }
+    ~told_while_waiting() { system::set_waiting_notice({}); }
+    told_while_waiting(const told_while_waiting&) = delete;
+    told_while_waiting& operator=(const told_while_waiting&) = delete;
+};
+
 // What a result adds on standard error after the box's lines.
 void tell_more(const app::restore_result& ended, std::ostream& err) {
     if (ended.how == app::restore_result::ended::refused && !ended.game_is_a_copy_of) {
@@ -568,18 +584,6 @@ int run_command_line(const std::vector<argument>& args, std::ostream& out, std::
     }
     const told_while_waiting waiting(err);
     return guarded([&] { return found->run(call, out, err); }, err);
-}
-
-told_while_waiting::told_while_waiting(std::ostream& err) {
-    system::set_waiting_notice([&err](const std::filesystem::path& game) {
-        to_error(err,
-                 app::texts::waiting_for_another_writer(system::utf8(system::full_path(game))));
-        err.flush();
-    });
-}
-
-told_while_waiting::~told_while_waiting() {
-    system::set_waiting_notice({});
 }
 
 int finish_output(std::ostream& out, const std::optional<system::io_failure>& failed,

@@ -12,16 +12,6 @@ namespace tarvolo::ui {
 
 using argument = std::filesystem::path::string_type;
 
-// For as long as it lives, a wait for another run that writes the game is
-// told on `err` at once.
-class told_while_waiting {
-  public:
-    explicit told_while_waiting(std::ostream& err);
-    ~told_while_waiting();
-    told_while_waiting(const told_while_waiting&) = delete;
-    told_while_waiting& operator=(const told_while_waiting&) = delete;
-};
-
 namespace exit_status {
 inline constexpr int success = 0;
 inline constexpr int io_failure = 1;
